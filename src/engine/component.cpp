@@ -1,0 +1,22 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/gameobject.h"
+
+namespace engine {
+
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
+
+const std::string& Component::objectName() const {
+  return gameObject_->name;
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject_ != nullptr) gameObject_->engine().Refresh(*this);
+}
+
+}  // namespace engine

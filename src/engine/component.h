@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Anything attached to a scene object.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& objectName() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Behaviour;
+  GameObject* gameObject_ = nullptr;
+};
+
+// A component that can be switched on and off on its own, and hears its object's life.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // On, its object active in the hierarchy, and awake.
+  bool isActiveAndEnabled() const { return live_; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+// A body that physics moves by its velocity each fixed step; a kinematic body stays put.
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = false;
+  vec3 velocity{0.0f};
+  vec3 angularVelocity{0.0f};  // radians per second, world axes
+};
+
+// A volume on an object. Triggers report contacts to the scripts of both objects (and of
+// the object whose body carries them); contacts need a body on at least one side.
+class Collider : public Behaviour {
+ public:
+  bool isTrigger = false;
+  vec3 center{0.0f};  // in the object's own coordinates
+
+  Rigidbody* attachedRigidbody() const;
+  vec3 worldCenter() const;
+  const std::string& tag() const;
+
+ private:
+  friend class Engine;
+  std::uint64_t colliderId_ = 0;
+};
+
+class BoxCollider : public Collider {
+ public:
+  vec3 size{1.0f};
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+};
+
+// True when the two volumes overlap, in world space.
+bool Overlaps(const Collider& a, const Collider& b);
+
+}  // namespace engine

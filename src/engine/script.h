@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Collider;
+class Script;
+
+// A method that a delayed call can name.
+struct NamedMethod {
+  std::string name;
+  std::function<void(Script&)> call;
+};
+using MethodTable = std::vector<NamedMethod>;
+
+template <class T>
+MethodTable MakeMethodTable(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
+  MethodTable table;
+  for (auto [name, method] : methods) {
+    table.push_back({name, [method](Script& s) { (static_cast<T&>(s).*method)(); }});
+  }
+  return table;
+}
+
+// The base of every controller. The engine calls the hooks; the order within a frame is
+// the engine's frame loop.
+class Script : public Behaviour {
+ public:
+  // Starts a routine; it runs at once up to its first wait.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(Coroutine routine);
+  void StopAllCoroutines();
+
+  // Delayed calls by name, counted in scaled time. They go on while the object is
+  // inactive and end only by CancelInvoke or the object's destruction.
+  void Invoke(std::string_view method, double delaySeconds);
+  void InvokeRepeating(std::string_view method, double delaySeconds, double repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+
+  // The methods that delayed calls may name; a class lists its own.
+  virtual const MethodTable& NamedMethods() const;
+
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDrawGizmos() {}
+  // Every frame while the pointer that went down on this object is held.
+  virtual void OnMouseDrag() {}
+
+  bool started() const { return started_; }
+
+ private:
+  friend class Engine;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+}  // namespace engine

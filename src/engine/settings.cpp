@@ -1,0 +1,44 @@
+#include "engine/settings.h"
+
+#include <memory>
+
+namespace engine {
+namespace {
+
+SettingsStore* attached = nullptr;
+
+SettingsStore& Active() {
+  if (attached != nullptr) return *attached;
+  static const std::unique_ptr<SettingsStore> fallback = SettingsStore::InMemory();
+  return *fallback;
+}
+
+}  // namespace
+
+void Settings::Use(SettingsStore* store) {
+  attached = store;
+}
+SettingsStore* Settings::store() {
+  return &Active();
+}
+
+int Settings::GetInt(std::string_view key) {
+  return Active().GetInt(key);
+}
+int Settings::GetInt(std::string_view key, int defaultValue) {
+  return Active().GetInt(key, defaultValue);
+}
+void Settings::SetInt(std::string_view key, int value) {
+  Active().SetInt(key, value);
+}
+float Settings::GetFloat(std::string_view key) {
+  return Active().GetFloat(key);
+}
+void Settings::SetFloat(std::string_view key, float value) {
+  Active().SetFloat(key, value);
+}
+bool Settings::HasKey(std::string_view key) {
+  return Active().HasKey(key);
+}
+
+}  // namespace engine

@@ -1,0 +1,369 @@
+#include "engine/settings_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kForThisRun = "settings will last only for this run";
+
+// Finalizes on every path out of Connect.
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  ~Statement() { sqlite3_finalize(handle); }
+};
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path WithSuffix(fs::path path, std::string_view suffix) {
+  path += std::string(suffix);
+  return path;
+}
+
+// Renames without ever replacing what is already at `to`; returns 0 or an errno value.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // The file system cannot refuse to replace; check first instead.
+  if (Exists(to)) return EEXIST;
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec ? ec.value() : 0;
+}
+
+constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Moves a damaged file and its journal files to the first settings.db.bad[-N] name that is
+// free for all of them. Returns the new name, or nullopt with the reason.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  for (int n = 0; n <= 1000; ++n) {
+    fs::path target = WithSuffix(file, n == 0 ? std::string(".bad") : fmt::format(".bad-{}", n));
+    bool taken = Exists(target);
+    for (auto suffix : kCompanions) taken = taken || Exists(WithSuffix(target, suffix));
+    if (taken) continue;
+    int err = RenameNoReplace(file, target);
+    if (err == EEXIST) continue;
+    if (err != 0) {
+      error = std::strerror(err);
+      return std::nullopt;
+    }
+    // A journal left beside a fresh database would be replayed into it, so it goes too.
+    for (auto suffix : kCompanions) {
+      fs::path companion = WithSuffix(file, suffix);
+      if (!Exists(companion)) continue;
+      err = RenameNoReplace(companion, WithSuffix(target, suffix));
+      if (err != 0) {
+        error = fmt::format("moved it to {} but not {}: {}", target.string(), companion.string(),
+                            std::strerror(err));
+        return std::nullopt;
+      }
+    }
+    return target;
+  }
+  error = "every spare name is taken";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+  return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
+  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  try {
+    if (dir.empty()) {
+      Log::Error(
+          fmt::format("Stored settings: no data folder (neither XDG_DATA_HOME nor HOME is "
+                      "set); {}",
+                      kForThisRun));
+      return store;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+      Log::Error(fmt::format("Stored settings: cannot create the folder {} ({}); {}", dir.string(),
+                             ec.message(), kForThisRun));
+      return store;
+    }
+    fs::path file = fs::absolute(dir / "settings.db", ec);
+    if (ec) file = dir / "settings.db";
+
+    std::string reason;
+    Outcome outcome = store->Connect(file, reason);
+    if (outcome == Outcome::Failed) {
+      Log::Error(fmt::format("Stored settings: cannot open {} ({}); {}", file.string(), reason,
+                             kForThisRun));
+      return store;
+    }
+    if (outcome == Outcome::Damaged) {
+      std::string moveError;
+      std::optional<fs::path> aside = MoveAside(file, moveError);
+      if (!aside) {
+        Log::Error(fmt::format(
+            "Stored settings: {} is damaged or not a settings database ({}) and could not be "
+            "moved aside ({}); {}",
+            file.string(), reason, moveError, kForThisRun));
+        return store;
+      }
+      std::string freshReason;
+      if (store->Connect(file, freshReason) != Outcome::Ok) {
+        Log::Error(fmt::format(
+            "Stored settings: {} is damaged or not a settings database ({}); moved it to {}, but "
+            "cannot start a new one ({}); {}",
+            file.string(), reason, aside->string(), freshReason, kForThisRun));
+        return store;
+      }
+      Log::Error(fmt::format(
+          "Stored settings: {} is damaged or not a settings database ({}); moved it to {} and "
+          "started with defaults",
+          file.string(), reason, aside->string()));
+    }
+    store->file_ = file;
+  } catch (const std::exception& e) {
+    store->Disconnect();
+    store->values_.clear();
+    Log::Error(
+        fmt::format("Stored settings: cannot open the store ({}); {}", e.what(), kForThisRun));
+  }
+  return store;
+}
+
+SettingsStore::~SettingsStore() {
+  Disconnect();
+}
+
+void SettingsStore::Disconnect() {
+  sqlite3_finalize(put_);
+  put_ = nullptr;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string& reason) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    return Outcome::Failed;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  // Closing the last connection would copy a leftover write-ahead log into the file; a file we
+  // turn down must stay exactly as it was, so that only happens once it is accepted.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // `schema` marks the steps where a plain error means the file holds some other database.
+  auto fail = [&](int code, bool schema = false) {
+    reason = sqlite3_errmsg(db);
+    sqlite3_close_v2(db);  // closes once any open statement is finalized
+    bool damaged = IsDamage(code) || (schema && (code & 0xff) == SQLITE_ERROR);
+    return damaged ? Outcome::Damaged : Outcome::Failed;
+  };
+  auto reject = [&](std::string why, Outcome outcome) {
+    reason = std::move(why);
+    sqlite3_close_v2(db);
+    return outcome;
+  };
+
+  // Without write access SQLite quietly opens the file read-only; every save would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return reject("the file is read-only", Outcome::Failed);
+
+  // Everything up to the journal switch only reads, so a file turned down is moved aside as it
+  // was.
+  {
+    Statement check;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check.handle);
+    if (rc != SQLITE_ROW) return fail(rc);
+    auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
+    if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
+      return reject(verdict != nullptr ? verdict : "integrity check failed", Outcome::Damaged);
+    }
+  }
+  bool fresh = false;
+  {
+    // A database with tables but none of ours belongs to something else.
+    Statement tables;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT count(*), coalesce(sum(name = 'settings' AND type = 'table'), "
+                            "0) FROM sqlite_master",
+                            -1, &tables.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(tables.handle);
+    if (rc != SQLITE_ROW) return fail(rc);
+    fresh = sqlite3_column_int64(tables.handle, 0) == 0;
+    bool ours = sqlite3_column_int64(tables.handle, 1) == 1;
+    if (!fresh && !ours) return reject("it has no settings table", Outcome::Damaged);
+  }
+
+  decltype(values_) loaded;
+  if (!fresh) {
+    Statement select;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
+    while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+      if (text == nullptr) continue;
+      std::string key(text, static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 0)));
+      switch (sqlite3_column_type(select.handle, 1)) {
+        case SQLITE_INTEGER: {
+          sqlite3_int64 v = sqlite3_column_int64(select.handle, 1);
+          if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+            loaded[std::move(key)] = Entry{static_cast<int>(v), true};
+          }
+          break;
+        }
+        case SQLITE_FLOAT:
+          loaded[std::move(key)] =
+              Entry{static_cast<float>(sqlite3_column_double(select.handle, 1)), true};
+          break;
+        default:  // nothing this game writes
+          break;
+      }
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+  }
+
+  // WAL with full syncs: a committed write survives a crash or a power cut. SQLite answers
+  // with the mode it is left in rather than failing when WAL cannot be used here.
+  {
+    Statement mode;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(mode.handle);
+    if (rc != SQLITE_ROW) return fail(rc);
+    auto* now = reinterpret_cast<const char*>(sqlite3_column_text(mode.handle, 0));
+    if (now == nullptr || std::strcmp(now, "wal") != 0) {
+      return reject(fmt::format("cannot keep a write-ahead log there (journal mode is {})",
+                                now != nullptr ? now : "unknown"),
+                    Outcome::Failed);
+    }
+  }
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  // `value` has no declared type, so it keeps what was written: INTEGER or REAL.
+  rc = sqlite3_exec(db,
+                    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, "
+                    "value NOT NULL) WITHOUT ROWID",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, true);
+
+  sqlite3_stmt* put = nullptr;
+  rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", -1,
+                          SQLITE_PREPARE_PERSISTENT, &put, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, true);
+
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  db_ = db;
+  put_ = put;
+  values_ = std::move(loaded);
+  return Outcome::Ok;
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second.value);
+  return v != nullptr ? *v : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second.value);
+  return v != nullptr ? *v : defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+  Put(key, value);
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  Put(key, value);
+}
+
+void SettingsStore::Put(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), Entry{value, false}).first;
+  } else {
+    const Entry& old = it->second;
+    // Rewriting a value that is already on disk would only cost a sync.
+    bool same = old.value.index() == value.index() &&
+                (std::holds_alternative<int>(value)
+                     ? std::get<int>(old.value) == std::get<int>(value)
+                     : std::bit_cast<std::uint32_t>(std::get<float>(old.value)) ==
+                           std::bit_cast<std::uint32_t>(std::get<float>(value)));
+    if (same && old.saved) return;
+    it->second.value = value;
+  }
+  it->second.saved = Save(key, value);
+}
+
+bool SettingsStore::Save(std::string_view key, const Value& value) {
+  if (db_ == nullptr) return true;
+  // A single statement outside BEGIN is its own transaction: durable once it is done.
+  sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int(put_, 2, *i);
+  } else {
+    sqlite3_bind_double(put_, 2, static_cast<double>(std::get<float>(value)));
+  }
+  int rc = sqlite3_step(put_);
+  std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(put_);
+  sqlite3_clear_bindings(put_);
+  if (rc == SQLITE_DONE) return true;
+  Log::Error(
+      fmt::format("Stored settings: cannot save \"{}\" to {} ({}); the value lasts only "
+                  "for this run",
+                  key, file_.string(), reason));
+  return false;
+}
+
+fs::path DefaultDataDir() {
+  // A relative XDG_DATA_HOME is not valid and is ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return fs::path(xdg) / "busrace";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    return fs::path(home) / ".local" / "share" / "busrace";
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's saved progress: integers and floats under case-sensitive string keys, kept in
+// <dir>/settings.db. Reads come from memory (they happen every frame); every write goes to disk
+// at once, so a value is safe as soon as the setter returns. Main thread only.
+class SettingsStore {
+ public:
+  // Opens or creates <dir>/settings.db. A damaged file is moved aside untouched and the game
+  // starts with defaults; when no file can be used at all the store keeps values for this run
+  // only. Either case is reported in one error line. Never throws.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dir);
+  static std::unique_ptr<SettingsStore> InMemory();
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // A missing key, or one last written with the other type, reads as the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  bool HasKey(std::string_view key) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+
+  const std::filesystem::path& file() const { return file_; }  // empty when in memory
+  bool persistent() const { return db_ != nullptr; }
+
+ private:
+  using Value = std::variant<int, float>;
+  struct Entry {
+    Value value;
+    bool saved = false;  // the database holds this value
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+      return std::hash<std::string_view>{}(key);
+    }
+  };
+  enum class Outcome { Ok, Damaged, Failed };
+
+  SettingsStore() = default;
+  Outcome Connect(const std::filesystem::path& file, std::string& reason);
+  void Disconnect();
+  void Put(std::string_view key, Value value);
+  bool Save(std::string_view key, const Value& value);
+
+  std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+};
+
+// Where the game keeps its data: $XDG_DATA_HOME/busrace, else $HOME/.local/share/busrace;
+// empty when neither is set.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace engine

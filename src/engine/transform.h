@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Position and rotation of a scene object, relative to its parent.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(vec3 p) { localPosition_ = p; }
+  quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(quat q) { localRotation_ = glm::normalize(q); }
+  vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(vec3 degrees) { localRotation_ = Euler(degrees); }
+
+  vec3 position() const;
+  void SetPosition(vec3 world);
+  quat rotation() const;
+  void SetRotation(quat world);
+  vec3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(vec3 degrees) { SetRotation(Euler(degrees)); }
+
+  vec3 right() const { return rotation() * kRight; }
+  vec3 up() const { return rotation() * kUp; }
+  vec3 forward() const { return rotation() * kForward; }
+
+  vec3 TransformPoint(vec3 local) const;
+  vec3 InverseTransformPoint(vec3 world) const;
+  vec3 TransformDirection(vec3 local) const { return rotation() * local; }
+  vec3 InverseTransformDirection(vec3 world) const;
+
+  void Translate(vec3 delta, Space space = Space::Self);
+  void Rotate(vec3 eulerDegrees, Space space = Space::Self);
+  void Rotate(vec3 axis, float degrees, Space space = Space::Self);
+  // Turns about a world axis through a world point, moving the position with it.
+  void RotateAround(vec3 point, vec3 axis, float degrees);
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position and rotation unless told otherwise. nullptr detaches.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const { return *children_.at(index); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A child by name, or a path of names "a/b/c" below this one; nullptr if none.
+  Transform* Find(std::string_view path) const;
+  Transform& root();
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class Engine;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  vec3 localPosition_{0.0f};
+  quat localRotation_ = kIdentity;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "engine/time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// Writes every hook it hears as "object:Hook".
+class Recorder : public Script {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* hook) { calls.push_back(objectName() + ":" + hook); }
+};
+
+std::vector<std::string> Take() {
+  auto taken = calls;
+  calls.clear();
+  return taken;
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  Engine engine;
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsEveryAwakeBeforeAnyStartThenTheFrameInOrder) {
+  engine.buildList().Add("first", [](Engine& e) {
+    e.CreateObject("a").AddComponent<Recorder>();
+    e.CreateObject("b").AddComponent<Recorder>();
+  });
+  ASSERT_TRUE(engine.RequestLoad(0));
+  engine.Step(0.02);  // exactly one physics step
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start",
+                                      "b:Start", "a:FixedUpdate", "b:FixedUpdate", "a:Update",
+                                      "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SceneSwitchDisablesThenDestroysTheOldSceneButKeepsKeptObjects) {
+  engine.buildList().Add("first", [](Engine& e) {
+    GameObject& kept = e.CreateObject("kept");
+    kept.AddComponent<Recorder>();
+    e.DontDestroyOnLoad(kept);
+    e.CreateObject("old").AddComponent<Recorder>();
+  });
+  engine.buildList().Add("second",
+                         [](Engine& e) { e.CreateObject("new").AddComponent<Recorder>(); });
+  engine.RequestLoad(0);
+  engine.Step(0.001);
+  Take();
+  engine.RequestLoad(1);
+  EXPECT_EQ(engine.activeScene().name, "first");  // the switch waits for the next frame
+  engine.Step(0.001);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"old:OnDisable", "old:OnDestroy", "new:Awake",
+                                              "new:OnEnable", "new:Start", "kept:Update",
+                                              "new:Update", "kept:LateUpdate", "new:LateUpdate"}));
+  EXPECT_EQ(engine.activeScene().name, "second");
+  EXPECT_EQ(engine.activeScene().buildIndex, 1);
+  EXPECT_NE(engine.Find("kept"), nullptr);
+  EXPECT_EQ(engine.Find("old"), nullptr);
+}
+
+TEST_F(LifecycleTest, ActivationCallsHooksOnTheWholeSubtreeAndAwakeOnlyOnce) {
+  GameObject& parent = engine.CreateObject("p");
+  GameObject& child = engine.CreateObject("c", &parent);
+  child.AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"c:OnDisable", "c:OnEnable"}));
+
+  // Made inactive before its first activation: no hook until it is shown.
+  GameObject& hidden = engine.CreateObject("h");
+  hidden.SetActive(false);
+  auto& script = hidden.AddComponent<Recorder>();
+  script.SetEnabled(false);
+  hidden.SetActive(true);
+  EXPECT_EQ(Take(), std::vector<std::string>{"h:Awake"});
+  script.SetEnabled(true);
+  engine.Step(0.001);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"h:OnEnable", "c:Start", "h:Start", "c:Update",
+                                              "h:Update", "c:LateUpdate", "h:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsGoAtTheEndOfTheFrame) {
+  GameObject& a = engine.CreateObject("a");
+  a.AddComponent<Recorder>();
+  engine.CreateObject("child", &a).AddComponent<Recorder>();
+  engine.Step(0.001);
+  Take();
+  engine.Destroy(a);
+  EXPECT_EQ(engine.Find("a"), nullptr);
+  engine.Step(0.001);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:Update", "child:Update", "a:LateUpdate",
+                                              "child:LateUpdate", "a:OnDisable", "child:OnDisable",
+                                              "a:OnDestroy", "child:OnDestroy"}));
+  EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(LifecycleTest, FindsActiveObjectsByNameOrParentPath) {
+  GameObject& panelA = engine.CreateObject("panelA");
+  GameObject& panelB = engine.CreateObject("panelB");
+  GameObject& okA = engine.CreateObject("ok", &panelA);
+  GameObject& okB = engine.CreateObject("ok", &panelB);
+  EXPECT_EQ(engine.Find("ok"), &okA);
+  EXPECT_EQ(engine.Find("panelB/ok"), &okB);
+  EXPECT_EQ(engine.Find("nothing/ok"), nullptr);
+  panelA.SetActive(false);
+  EXPECT_EQ(engine.Find("ok"), &okB);
+  std::vector<GameObject*> all;
+  engine.FindAll("ok", all, true);
+  EXPECT_EQ(all.size(), 2u);
+  EXPECT_EQ(panelA.transform().Find("ok"), &okA.transform());
+  EXPECT_EQ(okB.Path(), "panelB/ok");
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsReportedAndNothingSwitches) {
+  LogCapture log;
+  engine.buildList().Add("only", [](Engine&) {});
+  EXPECT_FALSE(SceneManager::LoadScene("missing"));
+  EXPECT_FALSE(engine.RequestLoad(5));
+  EXPECT_TRUE(log.Contains("missing"));
+  engine.Step(0.01);
+  EXPECT_EQ(engine.activeScene().buildIndex, -1);
+}
+
+}  // namespace
