@@ -7,3 +7,15 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The advertising layers hand work between threads: their tests run again under
+# ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSRACE_WINDOW=OFF \
+  -DBUSRACE_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+for target in adsdk_tests ads_tests; do
+  if cmake --build build-tsan --target help | grep -q "^${target}:"; then
+    cmake --build build-tsan --target "${target}"
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "build-tsan/tests/${target}"
+  fi
+done

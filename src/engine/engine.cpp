@@ -456,18 +456,35 @@ void Engine::PhysicsStep() {
 }
 
 void Engine::Contacts() {
+  // Sweep along x over bounding spheres, then the exact test: the race has a hundred volumes.
+  volumes_.clear();
+  for (Collider* c : colliders_) {
+    if (!c->live_) continue;
+    vec3 center = c->worldCenter();
+    float reach = 0.0f;
+    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+      reach = sphere->radius;
+    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+      reach = 0.5f * glm::length(box->size);
+    }
+    volumes_.push_back({c, c->attachedRigidbody(), center.x - reach, center.x + reach, center,
+                        reach});
+  }
+  std::sort(volumes_.begin(), volumes_.end(),
+            [](const Volume& a, const Volume& b) { return a.low < b.low; });
   std::vector<Contact>& now = contactScratch_;
   now.clear();
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    Collider* a = colliders_[i];
-    if (!a->live_) continue;
-    Rigidbody* bodyA = a->attachedRigidbody();
-    for (std::size_t j = i + 1; j < colliders_.size(); ++j) {
-      Collider* b = colliders_[j];
-      if (!b->live_ || (!a->isTrigger && !b->isTrigger)) continue;
-      Rigidbody* bodyB = b->attachedRigidbody();
-      if ((bodyA == nullptr && bodyB == nullptr) || bodyA == bodyB) continue;
-      if (!Overlaps(*a, *b)) continue;
+  for (std::size_t i = 0; i < volumes_.size(); ++i) {
+    const Volume& va = volumes_[i];
+    for (std::size_t j = i + 1; j < volumes_.size() && volumes_[j].low <= va.high; ++j) {
+      const Volume& vb = volumes_[j];
+      Collider* a = va.collider;
+      Collider* b = vb.collider;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) continue;
+      vec3 d = va.center - vb.center;
+      float r = va.reach + vb.reach;
+      if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) continue;
       if (a->colliderId_ < b->colliderId_) {
         now.push_back({a->colliderId_, b->colliderId_, a, b});
       } else {
@@ -496,7 +513,7 @@ void Engine::Contacts() {
 
   // Compare with the last step's contacts; both lists are sorted by collider ids. The
   // previous list is swapped out first: a hook may destroy or disable a collider.
-  std::vector<Contact> before;
+  std::vector<Contact>& before = contactsBefore_;
   before.swap(contacts_);
   contacts_ = now;
   std::size_t i = 0;

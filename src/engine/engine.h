@@ -156,6 +156,15 @@ class Engine {
   std::uint64_t nextColliderId_ = 1;
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;
+  std::vector<Contact> contactsBefore_;
+  struct Volume {
+    Collider* collider;
+    Rigidbody* body;
+    float low, high;  // extent along x, for the sweep
+    vec3 center;
+    float reach;  // radius of a sphere around the whole volume
+  };
+  std::vector<Volume> volumes_;
   double physicsTime_ = 0.0;
 
   std::vector<RoutineRecord> routines_;

@@ -1,0 +1,296 @@
+#include "app/play_script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
+
+namespace app {
+namespace {
+
+template <class T>
+bool Parse(std::string_view text, T& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+Outcome NotYet(const Words&) {
+  return Outcome::CannotRun("not available yet");
+}
+
+}  // namespace
+
+struct PlayScript::LogLines {
+  engine::LogCapture capture;
+};
+
+PlayScript::PlayScript(engine::Engine& engine, std::ostream& out)
+    : engine_(engine), out_(out), log_(std::make_unique<LogLines>()) {
+  for (const char* verb : {"drive", "race", "ad", "clock"}) commands_[verb] = NotYet;
+  expectations_["ad"] = NotYet;
+}
+
+PlayScript::~PlayScript() = default;
+
+void PlayScript::AddCommand(std::string verb, Command command) {
+  commands_[std::move(verb)] = std::move(command);
+}
+
+void PlayScript::AddExpectation(std::string subject, Command check) {
+  expectations_[std::move(subject)] = std::move(check);
+}
+
+Words PlayScript::Split(std::string_view line, std::string* error) {
+  Words words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string word;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          word += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          word += line[i++];
+        }
+      }
+      if (!closed && error != nullptr) *error = "a quoted text is not closed";
+      words.push_back(std::move(word));
+    } else {
+      std::size_t end = line.find_first_of(" \t\r", i);
+      if (end == std::string_view::npos) end = line.size();
+      words.emplace_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
+bool PlayScript::Run(std::istream& script) {
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    std::string error;
+    Words words = Split(line, &error);
+    if (words.empty()) continue;
+    Outcome outcome = error.empty() ? RunLine(line) : Outcome::CannotRun(error);
+    std::string command = line;
+    if (auto hash = command.find(" #"); hash != std::string::npos) command.resize(hash);
+    while (!command.empty() && std::isspace(static_cast<unsigned char>(command.back()))) {
+      command.pop_back();
+    }
+    switch (outcome.status) {
+      case Outcome::Status::Ok:
+        ++passed_;
+        out_ << "ok      " << command;
+        if (!outcome.message.empty()) out_ << "  (" << outcome.message << ")";
+        out_ << '\n';
+        break;
+      case Outcome::Status::ExpectFailed:
+        ++failed_;
+        out_ << "FAILED  line " << number << ": " << command << "  found " << outcome.message
+             << '\n';
+        break;
+      case Outcome::Status::CannotRun:
+        ++failed_;
+        out_ << "FAILED  line " << number << ": " << command << "  cannot run: " << outcome.message
+             << '\n';
+        break;
+    }
+    if (outcome.status == Outcome::Status::CannotRun) break;
+  }
+  out_ << passed_ << " passed, " << failed_ << " failed" << std::endl;
+  return failed_ == 0;
+}
+
+Outcome PlayScript::RunLine(std::string_view line) {
+  std::string error;
+  Words all = Split(line, &error);
+  if (!error.empty()) return Outcome::CannotRun(error);
+  if (all.empty()) return Outcome::Ok();
+  const std::string verb = all.front();
+  Words w(all.begin() + 1, all.end());
+
+  if (verb == "seed") {
+    std::uint64_t seed = 0;
+    if (w.size() != 1 || !Parse(w[0], seed)) return Outcome::CannotRun("usage: seed N");
+    engine::Random::InitState(seed);
+    return Outcome::Ok();
+  }
+  if (verb == "click") return Click(w);
+  if (verb == "wait") {
+    double seconds = 0;
+    if (w.size() != 1 || !Parse(w[0], seconds) || seconds < 0) {
+      return Outcome::CannotRun("usage: wait SECONDS");
+    }
+    engine_.RunSeconds(seconds, frameSeconds);
+    return Outcome::Ok();
+  }
+  if (verb == "frames") {
+    int frames = 0;
+    if (w.size() != 1 || !Parse(w[0], frames) || frames < 0) {
+      return Outcome::CannotRun("usage: frames N");
+    }
+    engine_.RunFrames(frames, frameSeconds);
+    return Outcome::Ok();
+  }
+  if (verb == "key") return Key(w);
+  if (verb == "app") {
+    if (w.size() != 1 || (w[0] != "background" && w[0] != "foreground")) {
+      return Outcome::CannotRun("usage: app background|foreground");
+    }
+    engine::Application::SetForeground(w[0] == "foreground");
+    return Outcome::Ok();
+  }
+  if (verb == "expect") return Expect(w);
+  if (verb == "dump") return Dump();
+  if (verb == "set") {
+    int value = 0;
+    if (w.size() != 2 || !Parse(w[1], value)) return Outcome::CannotRun("usage: set KEY N");
+    engine::Settings::SetInt(w[0], value);
+    return Outcome::Ok();
+  }
+  if (verb == "load") {
+    if (w.size() != 1) return Outcome::CannotRun("usage: load NAME");
+    if (engine_.buildList().IndexOf(w[0]) < 0) {
+      return Outcome::CannotRun(fmt::format("no scene named \"{}\" in the build list", w[0]));
+    }
+    engine::SceneManager::LoadScene(w[0]);
+    engine_.Step(frameSeconds);  // the switch happens at the start of a frame
+    return Outcome::Ok();
+  }
+  if (auto found = commands_.find(verb); found != commands_.end()) return found->second(w);
+  return Outcome::CannotRun(fmt::format("unknown command \"{}\"", verb));
+}
+
+Outcome PlayScript::Click(const Words& w) {
+  if (w.size() != 1) return Outcome::CannotRun("usage: click NAME");
+  std::vector<engine::GameObject*> found;
+  engine_.FindAll(w[0], found);
+  if (found.empty()) return Outcome::CannotRun(fmt::format("no active object named \"{}\"", w[0]));
+  std::vector<engine::Button*> buttons;
+  for (engine::GameObject* o : found) {
+    if (auto* b = o->GetComponent<engine::Button>()) buttons.push_back(b);
+  }
+  if (buttons.empty()) return Outcome::CannotRun(fmt::format("\"{}\" is not a button", w[0]));
+  if (buttons.size() > 1) {
+    std::string paths;
+    for (engine::Button* b : buttons) paths += " " + b->gameObject().Path();
+    return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous:{}", w[0], paths));
+  }
+  if (!buttons[0]->Click()) {
+    return Outcome::CannotRun(fmt::format("\"{}\" is not interactable", w[0]));
+  }
+  return Outcome::Ok();
+}
+
+Outcome PlayScript::Key(const Words& w) {
+  if (w.size() != 2 || (w[1] != "down" && w[1] != "up")) {
+    return Outcome::CannotRun("usage: key NAME down|up");
+  }
+  auto key = engine::KeyFromName(w[0]);
+  if (!key) return Outcome::CannotRun(fmt::format("unknown key \"{}\"", w[0]));
+  engine::Input::SetKey(*key, w[1] == "down");
+  return Outcome::Ok();
+}
+
+Outcome PlayScript::Expect(const Words& w) {
+  if (w.empty()) return Outcome::CannotRun("usage: expect WHAT ...");
+  const std::string& what = w[0];
+  if (what == "scene") {
+    if (w.size() != 2) return Outcome::CannotRun("usage: expect scene NAME");
+    const std::string& scene = engine_.activeScene().name;
+    return scene == w[1] ? Outcome::Ok() : Outcome::Failed(fmt::format("scene \"{}\"", scene));
+  }
+  if (what == "active" || what == "inactive") {
+    if (w.size() != 2) return Outcome::CannotRun("usage: expect active|inactive NAME");
+    std::vector<engine::GameObject*> all;
+    engine_.FindAll(w[1], all, true);
+    if (all.empty()) return Outcome::CannotRun(fmt::format("no object named \"{}\"", w[1]));
+    bool anyActive = false;
+    for (engine::GameObject* o : all) anyActive |= o->activeInHierarchy();
+    bool wanted = what == "active";
+    return anyActive == wanted ? Outcome::Ok() : Outcome::Failed(anyActive ? "active" : "inactive");
+  }
+  if (what == "text") return ExpectText(w);
+  if (what == "setting") return ExpectSetting(w);
+  if (what == "log") {
+    if (w.size() != 2) return Outcome::CannotRun("usage: expect log \"TEXT\"");
+    return log_->capture.Contains(w[1]) ? Outcome::Ok() : Outcome::Failed("no such log line");
+  }
+  if (auto found = expectations_.find(what); found != expectations_.end()) {
+    return found->second(Words(w.begin() + 1, w.end()));
+  }
+  return Outcome::CannotRun(fmt::format("unknown expectation \"{}\"", what));
+}
+
+Outcome PlayScript::ExpectText(const Words& w) {
+  if (w.size() != 4 || (w[2] != "==" && w[2] != "!=" && w[2] != "contains")) {
+    return Outcome::CannotRun("usage: expect text NAME ==|!=|contains \"TEXT\"");
+  }
+  std::vector<engine::GameObject*> found;
+  engine_.FindAll(w[1], found);
+  std::vector<engine::Text*> labels;
+  for (engine::GameObject* o : found) {
+    if (auto* t = o->GetComponent<engine::Text>()) labels.push_back(t);
+  }
+  if (labels.empty()) return Outcome::CannotRun(fmt::format("no active label named \"{}\"", w[1]));
+  if (labels.size() > 1) return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous", w[1]));
+  const std::string& text = labels[0]->text;
+  bool holds = w[2] == "=="   ? text == w[3]
+               : w[2] == "!=" ? text != w[3]
+                              : text.find(w[3]) != std::string::npos;
+  return holds ? Outcome::Ok() : Outcome::Failed(fmt::format("\"{}\"", text));
+}
+
+Outcome PlayScript::ExpectSetting(const Words& w) {
+  int wanted = 0;
+  if (w.size() != 4 || w[2] != "==" || !Parse(w[3], wanted)) {
+    return Outcome::CannotRun("usage: expect setting KEY == N");
+  }
+  if (!engine::Settings::HasKey(w[1])) {
+    return wanted == 0 ? Outcome::Ok() : Outcome::Failed("no value stored (reads 0)");
+  }
+  int value = engine::Settings::GetInt(w[1]);
+  return value == wanted ? Outcome::Ok() : Outcome::Failed(std::to_string(value));
+}
+
+Outcome PlayScript::Dump() {
+  out_ << "-- scene \"" << engine_.activeScene().name << "\"\n";
+  for (const auto& o : engine_.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    out_ << "   " << o->Path();
+    if (auto* t = o->GetComponent<engine::Text>()) out_ << "  \"" << t->text << '"';
+    if (auto* s = o->GetComponent<engine::Slider>()) out_ << "  [" << s->value() << ']';
+    if (auto* b = o->GetComponent<engine::Button>(); b != nullptr && !b->interactable) {
+      out_ << "  (not interactable)";
+    }
+    out_ << '\n';
+  }
+  return Outcome::Ok();
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/game.h"
+#include "app/play_script.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+namespace {
+
+using app::Outcome;
+using Status = app::Outcome::Status;
+
+app::GameOptions SandboxOptions() {
+  app::GameOptions options;
+  options.startScene = "Sandbox";
+  options.inMemorySettings = true;
+  return options;
+}
+
+class PlayScriptTest : public ::testing::Test {
+ protected:
+  app::Game game{SandboxOptions()};
+  std::ostringstream out;
+  std::unique_ptr<app::PlayScript> player = game.MakePlayScript(out);
+};
+
+TEST_F(PlayScriptTest, SplitsWordsKeepsQuotedTextsWholeAndDropsComments) {
+  std::string error;
+  EXPECT_EQ(app::PlayScript::Split(R"(expect text a/b == "1500 $ " # note)", &error),
+            (app::Words{"expect", "text", "a/b", "==", "1500 $ "}));
+  EXPECT_TRUE(error.empty());
+  app::PlayScript::Split(R"(expect log "open)", &error);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PlayScriptTest, CommandsThatCannotBeCarriedOutSayWhy) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  auto& count = game.engine().Find("CountButton")->GetComponent<engine::Button>()->interactable;
+  count = false;
+  game.engine().CreateObject("CountButton").AddComponent<engine::Button>();
+  for (Case c :
+       {Case{"click Nothing", "no active object named \"Nothing\""},
+        Case{"click titleTxt", "is not a button"}, Case{"click CountButton", "ambiguous"},
+        Case{"click Canvas/CountButton", "not interactable"}, Case{"drive on", "not available yet"},
+        Case{"expect ad showing none", "not available yet"}, Case{"fly away", "unknown command"},
+        Case{"wait soon", "usage: wait SECONDS"}, Case{"key Banana down", "unknown key"},
+        Case{"load Nowhere", "no scene named"}}) {
+    Outcome o = player->RunLine(c.line);
+    EXPECT_EQ(o.status, Status::CannotRun) << c.line;
+    EXPECT_NE(o.message.find(c.reason), std::string::npos) << c.line << ": " << o.message;
+  }
+}
+
+TEST_F(PlayScriptTest, FailedExpectationsTellWhatWasFound) {
+  struct Case {
+    const char* line;
+    const char* found;
+  };
+  player->RunLine("set Coins 3");
+  for (Case c :
+       {Case{"expect text countTxt == \"9\"", "\"0\""}, Case{"expect setting Coins == 4", "3"},
+        Case{"expect setting Missing == 1", "no value stored"},
+        Case{"expect scene Elsewhere", "scene \"Sandbox\""},
+        Case{"expect inactive countTxt", "active"},
+        Case{"expect log \"never written\"", "no such log line"}}) {
+    Outcome o = player->RunLine(c.line);
+    EXPECT_EQ(o.status, Status::ExpectFailed) << c.line;
+    EXPECT_NE(o.message.find(c.found), std::string::npos) << c.line << ": " << o.message;
+  }
+  EXPECT_EQ(player->RunLine("expect setting Missing == 0").status, Status::Ok);
+}
+
+TEST_F(PlayScriptTest, RunStopsAtACommandThatCannotRunAndTalliesEveryLine) {
+  std::istringstream script(
+      "# a comment\n"
+      "click CountButton\n"
+      "expect text countTxt == \"5\"\n"
+      "click Nothing\n"
+      "expect text countTxt == \"1\"\n");
+  EXPECT_FALSE(player->Run(script));
+  EXPECT_EQ(player->passed(), 1);
+  EXPECT_EQ(player->failed(), 2);
+  EXPECT_NE(out.str().find("line 3: expect text countTxt == \"5\"  found \"1\""), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("1 passed, 2 failed"), std::string::npos);
+}
+
+TEST_F(PlayScriptTest, LayersAddTheirOwnCommands) {
+  int driven = 0;
+  player->AddCommand("drive", [&](const app::Words& w) {
+    driven += w.at(0) == "on";
+    return Outcome::Ok();
+  });
+  EXPECT_EQ(player->RunLine("drive on").status, Status::Ok);
+  EXPECT_EQ(driven, 1);
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::Settings;
+using engine::SettingsStore;
+
+struct Line {
+  LogLevel level;
+  std::string text;
+};
+
+// Unlike LogCapture, keeps the level: the store's complaints must be errors.
+class Lines {
+ public:
+  Lines() {
+    sink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back({level, std::string(text)});
+    });
+  }
+  ~Lines() { Log::RemoveSink(sink_); }
+  std::vector<Line> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Line> lines_;
+  int sink_ = 0;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs `body` in a child process and returns what it reports; empty means all went well.
+std::string InChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not finish)";
+  return report;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    static int counter = 0;
+    dir_ = fs::path(::testing::TempDir()) /
+           ("busrace-settings-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::permissions(dir_, fs::perms(0755));
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+    Log::SetEchoToStderr(true);
+  }
+  fs::path db() const { return dir_ / "settings.db"; }
+
+  fs::path dir_;
+  Lines lines_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopening) {
+  {
+    auto store = SettingsStore::Open(dir_);
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->file(), fs::absolute(db()));
+    store->SetInt("TotalEarning", 1500);
+    store->SetInt("UserCash", 5);
+    store->SetInt("UserCash", -9);
+    store->SetFloat("BusSpeed", 12.3f);
+    store->SetFloat("tiny", 1e-7f);
+  }
+  auto store = SettingsStore::Open(dir_);
+  ASSERT_TRUE(store->persistent());
+  EXPECT_EQ(store->GetInt("TotalEarning"), 1500);
+  EXPECT_EQ(store->GetInt("UserCash"), -9);
+  EXPECT_EQ(store->GetFloat("BusSpeed"), 12.3f);
+  EXPECT_EQ(store->GetFloat("tiny"), 1e-7f);
+  // Keys are case-sensitive, and a value of the other type reads as the default.
+  EXPECT_FALSE(store->HasKey("totalearning"));
+  EXPECT_TRUE(store->HasKey("BusSpeed"));
+  EXPECT_EQ(store->GetInt("BusSpeed", 3), 3);
+  EXPECT_EQ(store->GetFloat("TotalEarning", 0.5f), 0.5f);
+  EXPECT_TRUE(lines_.Take().empty());
+
+  // The file itself is in write-ahead-log mode, as the durability of each write relies on it.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(db().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(raw);
+}
+
+TEST_F(SettingsStoreTest, WriteIsKeptWhenTheProcessIsKilledRightAfter) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    auto store = SettingsStore::Open(dir_);
+    store->SetInt("UnlockedLevel", 3);
+    store->SetInt("UnlockedLevel", 4);
+    store->SetFloat("BusSpeed", 2.5f);
+    kill(getpid(), SIGKILL);
+    _exit(1);  // not reached
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  auto store = SettingsStore::Open(dir_);
+  ASSERT_TRUE(store->persistent());
+  EXPECT_EQ(store->GetInt("UnlockedLevel"), 4);
+  EXPECT_EQ(store->GetFloat("BusSpeed"), 2.5f);
+}
+
+// A store with many keys, so that it spans several pages.
+void FillStore(const fs::path& dir) {
+  auto store = SettingsStore::Open(dir);
+  for (int i = 0; i < 300; ++i)
+    store->SetInt("a fairly long key for page spreading " + std::to_string(i), i);
+}
+
+// Overwrites every page after the first, leaving the header intact.
+void SmashPages(const fs::path& file) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 4096u * 3);
+  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
+  WriteBytes(file, bytes);
+}
+
+TEST_F(SettingsStoreTest, DamagedStoreIsMovedAsideUntouchedAndDefaultsStart) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> make;
+  };
+  const std::vector<Case> cases = {
+      {"garbage bytes with a journal beside them",
+       [](const fs::path& dir) {
+         WriteBytes(dir / "settings.db", std::string(5000, 'x') + "not a database");
+         WriteBytes(dir / "settings.db-wal", "stray journal");
+       }},
+      {"a store whose pages were overwritten",
+       [](const fs::path& dir) {
+         FillStore(dir);
+         SmashPages(dir / "settings.db");
+       }},
+      {"a damaged store with the log of a killed run beside it",
+       [](const fs::path& dir) {
+         FillStore(dir);
+         pid_t pid = fork();
+         if (pid == 0) {
+           auto store = SettingsStore::Open(dir);
+           store->SetInt("k", 1);
+           kill(getpid(), SIGKILL);
+         }
+         waitpid(pid, nullptr, 0);
+         ASSERT_GT(fs::file_size(dir / "settings.db-wal"), 0u);
+         SmashPages(dir / "settings.db");
+       }},
+      {"another program's database",
+       [](const fs::path& dir) {
+         sqlite3* raw = nullptr;
+         sqlite3_open((dir / "settings.db").c_str(), &raw);
+         sqlite3_exec(raw, "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(raw);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(dir_);
+    // An earlier casualty keeps its name.
+    WriteBytes(dir_ / "settings.db.bad", "kept from before");
+    const std::string original = ReadBytes(db());
+    const std::optional<std::string> journal =
+        fs::exists(dir_ / "settings.db-wal") ? std::optional(ReadBytes(dir_ / "settings.db-wal"))
+                                             : std::nullopt;
+    lines_.Take();
+
+    auto store = SettingsStore::Open(dir_);
+    std::vector<Line> said = lines_.Take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].level, LogLevel::Error);
+    EXPECT_NE(said[0].text.find(fs::absolute(db()).string()), std::string::npos) << said[0].text;
+    EXPECT_NE(said[0].text.find("settings.db.bad-1"), std::string::npos) << said[0].text;
+
+    EXPECT_EQ(ReadBytes(dir_ / "settings.db.bad"), "kept from before");
+    EXPECT_EQ(ReadBytes(dir_ / "settings.db.bad-1"), original);
+    if (journal) {
+      EXPECT_EQ(ReadBytes(dir_ / "settings.db.bad-1-wal"), *journal);
+    }
+
+    ASSERT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("a fairly long key for page spreading 7"));
+    EXPECT_EQ(store->GetInt("k"), 0);
+    store->SetInt("TotalEarning", 77);
+    store.reset();
+    store = SettingsStore::Open(dir_);
+    EXPECT_EQ(store->GetInt("TotalEarning"), 77);
+    EXPECT_TRUE(lines_.Take().empty());
+    EXPECT_EQ(ReadBytes(dir_ / "settings.db.bad-1"), original);
+  }
+}
+
+TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesForThisRunOnly) {
+  struct Case {
+    const char* what;
+    bool storeThere;
+  };
+  for (const Case c : {Case{"an empty folder", false}, Case{"a store it cannot write", true}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (c.storeThere) {
+      SettingsStore::Open(dir_)->SetInt("TotalEarning", 10);
+      fs::permissions(db(), fs::perms(0444));
+    }
+    fs::permissions(dir_, fs::perms(0555));
+    const std::string before = c.storeThere ? ReadBytes(db()) : "";
+    lines_.Take();
+
+    std::string report = InChild([&]() -> std::string {
+      // Root writes anywhere; a locked folder needs an ordinary user.
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "cannot drop root";
+      auto store = SettingsStore::Open(dir_);
+      std::vector<Line> said = lines_.Take();
+      std::string problems;
+      if (store->persistent()) problems += "the store claims a file; ";
+      if (said.size() != 1) {
+        problems += std::to_string(said.size()) + " lines; ";
+      } else if (said[0].level != LogLevel::Error ||
+                 said[0].text.find(dir_.string()) == std::string::npos) {
+        problems += "unclear line: " + said[0].text + "; ";
+      }
+      store->SetInt("UserCash", 8);
+      if (store->GetInt("UserCash") != 8) problems += "a write was not kept for the run; ";
+      if (!lines_.Take().empty()) problems += "a write logged; ";
+      return problems;
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(fs::exists(db()), c.storeThere);
+    if (c.storeThere) {
+      EXPECT_EQ(ReadBytes(db()), before);
+    }
+    fs::permissions(dir_, fs::perms(0755));
+  }
+}
+
+TEST(DefaultDataDir, FollowsXdgThenHome) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    fs::path expected;
+  };
+  const std::vector<Case> cases = {
+      {"/data/xdg", "/home/p", "/data/xdg/busrace"},
+      {nullptr, "/home/p", "/home/p/.local/share/busrace"},
+      {"", "/home/p", "/home/p/.local/share/busrace"},
+      {"relative/dir", "/home/p", "/home/p/.local/share/busrace"},
+      {nullptr, nullptr, ""},
+  };
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto put = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  const auto xdg = saved("XDG_DATA_HOME");
+  const auto home = saved("HOME");
+  for (const Case& c : cases) {
+    put("XDG_DATA_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(engine::DefaultDataDir(), c.expected)
+        << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
+        << " HOME=" << (c.home ? c.home : "(unset)");
+  }
+  put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+  put("HOME", home ? home->c_str() : nullptr);
+}
+
+class SettingsFacadeTest : public SettingsStoreTest {
+ protected:
+  void TearDown() override {
+    Settings::Use(nullptr);
+    SettingsStoreTest::TearDown();
+  }
+};
+
+TEST_F(SettingsFacadeTest, DefaultsAndWritesGoToTheAttachedStore) {
+  auto store = SettingsStore::Open(dir_);
+  Settings::Use(store.get());
+  EXPECT_EQ(Settings::store(), store.get());
+  EXPECT_EQ(Settings::GetInt("Controls"), 0);
+  EXPECT_EQ(Settings::GetInt("Controls", 2), 2);
+  EXPECT_EQ(Settings::GetFloat("BusSpeed"), 0.0f);
+  EXPECT_FALSE(Settings::HasKey("Controls"));
+
+  Settings::SetInt("Controls", 1);
+  Settings::SetFloat("JoyStickValX", 0.0f);
+  EXPECT_EQ(Settings::GetInt("Controls", 2), 1);
+  EXPECT_TRUE(Settings::HasKey("Controls"));
+  EXPECT_TRUE(Settings::HasKey("JoyStickValX"));
+
+  Settings::Use(nullptr);
+  EXPECT_NE(Settings::store(), nullptr);
+  EXPECT_NE(Settings::store(), store.get());
+  store.reset();
+  auto reopened = SettingsStore::Open(dir_);
+  EXPECT_EQ(reopened->GetInt("Controls"), 1);
+  EXPECT_TRUE(reopened->HasKey("JoyStickValX"));
+}
+
+}  // namespace

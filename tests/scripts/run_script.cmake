@@ -1,0 +1,21 @@
+# Runs one play script on a fresh data folder and checks how it ended.
+#   -DBUSRACE=... -DSCRIPT=... -DDATA_DIR=... [-DSCENE=...] [-DMUST_FAIL=ON -DMUST_SAY=...]
+file(REMOVE_RECURSE "${DATA_DIR}")
+set(args --headless --script "${SCRIPT}" --data-dir "${DATA_DIR}")
+if(SCENE)
+  list(APPEND args --scene "${SCENE}")
+endif()
+execute_process(COMMAND "${BUSRACE}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+message("${out}")
+if(MUST_FAIL)
+  if(code EQUAL 0)
+    message(FATAL_ERROR "the script passed but must fail")
+  endif()
+  string(FIND "${out}" "${MUST_SAY}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the runner did not print: ${MUST_SAY}")
+  endif()
+elseif(NOT code EQUAL 0)
+  message(FATAL_ERROR "the script failed (exit ${code}):\n${err}")
+endif()
