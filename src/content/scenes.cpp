@@ -1,8 +1,11 @@
 #include "content/scenes.h"
 
+#include "content/data_file.h"
+
 namespace content {
 
-void RegisterScenes(engine::BuildList& list, const std::filesystem::path&) {
+void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir) {
+  SetContentDir(contentDir);
   list.Add("Sandbox", BuildSandbox);
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+// A data file that cannot be used: the message names the file and the field, and the game
+// does not start on what was read so far.
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One JSON data file of content/, read whole and checked field by field. Every getter throws
+// DataError naming the file and the field ("levels[3].laps") when the value is missing, of
+// the wrong kind or out of range.
+class DataFile {
+ public:
+  static DataFile Load(const std::filesystem::path& file);
+  // For tests: a file's text without the file.
+  static DataFile Parse(std::string_view text, std::string name);
+
+  const nlohmann::json& root() const { return root_; }
+  const std::string& name() const { return name_; }
+
+  // `where` is the path of `object` in the file ("" for the root, "levels[3]").
+  int Int(const nlohmann::json& object, std::string_view where, std::string_view field, int min,
+          int max) const;
+  float Float(const nlohmann::json& object, std::string_view where, std::string_view field,
+              float min, float max) const;
+  std::string Text(const nlohmann::json& object, std::string_view where,
+                   std::string_view field) const;
+  // A text that must be one of the allowed ones.
+  std::string OneOf(const nlohmann::json& object, std::string_view where, std::string_view field,
+                    std::initializer_list<std::string_view> allowed) const;
+  const nlohmann::json& Array(const nlohmann::json& object, std::string_view where,
+                              std::string_view field, std::size_t minSize,
+                              std::size_t maxSize = SIZE_MAX) const;
+  const nlohmann::json& Object(const nlohmann::json& object, std::string_view where,
+                               std::string_view field) const;
+
+  [[noreturn]] void Fail(std::string_view where, std::string_view field,
+                         std::string_view problem) const;
+  static std::string Item(std::string_view where, std::string_view field, std::size_t index);
+
+ private:
+  const nlohmann::json& Field(const nlohmann::json& object, std::string_view where,
+                              std::string_view field) const;
+  std::string name_;
+  nlohmann::json root_;
+};
+
+// Where the data files are; set once when the scenes are registered.
+const std::filesystem::path& ContentDir();
+void SetContentDir(std::filesystem::path dir);
+
+}  // namespace content

@@ -1,0 +1,164 @@
+#include "vehicle/driving.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/transform.h"
+#include "vehicle/waypoint_route.h"
+
+namespace vehicle {
+namespace {
+
+// The aim point runs this far ahead on the route, further at speed so the line stays smooth.
+constexpr float kMinLookahead = 25.0f;
+constexpr float kLookaheadSeconds = 0.6f;
+// Bends looked at when choosing a speed, and the share of full braking planned for them
+// (the rest is margin).
+constexpr int kBendsAhead = 4;
+constexpr float kPlannedBraking = 0.7f;
+// Metres per second of speed error that call for full throttle or full brake.
+constexpr float kSpeedGain = 1.0f;
+// A bus never plans to stop on the route: standing still it could not turn at all.
+constexpr float kCrawlSpeed = 3.0f;
+
+glm::vec2 Ground(engine::vec3 v) {
+  return {v.x, v.z};
+}
+
+}  // namespace
+
+float HeadingOf(const engine::Transform& t) {
+  engine::vec3 f = t.forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+float MaxYawRate(const Handling& handling, float speed) {
+  float v = std::abs(speed);
+  if (v < 1e-4f) return 0.0f;
+  float radius = std::max(handling.minTurnRadius, v * v / handling.lateralGrip);
+  return glm::degrees(v / radius);
+}
+
+float NextSpeed(const Handling& handling, float speed, const DriveCommand& command, float topSpeed,
+                float accelerationFactor, float dt) {
+  float v = speed;
+  float throttle = std::clamp(command.throttle, -1.0f, 1.0f);
+  if (throttle > 0.0f) {
+    if (v < 0.0f) {
+      v = std::min(0.0f, v + throttle * handling.brakeDeceleration * dt);
+    } else if (v < topSpeed) {
+      v = std::min(topSpeed, v + throttle * handling.acceleration * accelerationFactor * dt);
+    }
+  } else if (throttle < 0.0f) {
+    if (v > 0.0f) {
+      v = std::max(0.0f, v + throttle * handling.brakeDeceleration * dt);
+    } else {
+      v = std::max(-handling.reverseSpeed, v + throttle * handling.acceleration * dt);
+    }
+  } else {
+    float dv = handling.coastDeceleration * dt;
+    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
+  }
+  float brake = std::clamp(command.brake, 0.0f, 1.0f);
+  if (brake > 0.0f) {
+    float dv = brake * handling.brakeDeceleration * dt;
+    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
+  }
+  if (v > topSpeed) v = std::max(topSpeed, v - handling.coastDeceleration * dt);
+  return v;
+}
+
+bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius) {
+  engine::vec3 p{point.x, bus.position().y, point.z};
+  return glm::length(bus.InverseTransformPoint(p)) < radius;
+}
+
+DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engine::Transform& bus,
+                             float speed, float topSpeed, const Handling& handling) {
+  DriveCommand command;
+  const int n = route.size();
+  if (n == 0) {
+    command.brake = 1.0f;
+    return command;
+  }
+  const glm::vec2 pos = Ground(bus.position());
+  const float v = std::max(speed, 0.0f);
+
+  // Where the bus stands on the leg that ends at the target.
+  const glm::vec2 a = Ground(route.point(target - 1));
+  const glm::vec2 b = Ground(route.point(target));
+  const float legLength = glm::length(b - a);
+  const glm::vec2 legDir = legLength > 1e-3f ? (b - a) / legLength : glm::vec2{0.0f};
+  const float along = legLength > 1e-3f ? glm::dot(pos - a, legDir) : legLength;
+
+  glm::vec2 aim = b;
+  if (along < legLength) {
+    // Walk the lookahead along the route from the bus's place on the leg.
+    float remaining = std::max(kMinLookahead, v * kLookaheadSeconds);
+    glm::vec2 from = a + legDir * std::max(along, 0.0f);
+    for (int k = 0; k <= n; ++k) {
+      glm::vec2 to = Ground(route.point(target + k));
+      float span = glm::length(to - from);
+      if (span >= remaining) {
+        aim = from + (to - from) * (remaining / span);
+        break;
+      }
+      remaining -= span;
+      from = to;
+      aim = to;
+    }
+  }
+  // Otherwise the bus has run past the target: head back for it, so no point goes unpassed.
+
+  // Pure pursuit: the arc through the aim point that leaves along the current heading.
+  const float heading = glm::radians(HeadingOf(bus));
+  const glm::vec2 forward{std::sin(heading), std::cos(heading)};
+  const glm::vec2 right{std::cos(heading), -std::sin(heading)};
+  const glm::vec2 toAim = aim - pos;
+  const float distance = glm::length(toAim);
+  const float error = std::atan2(glm::dot(toAim, right), glm::dot(toAim, forward));
+  constexpr float kQuarter = std::numbers::pi_v<float> * 0.5f;
+  const float curvature =
+      distance > 1e-3f ? 2.0f * std::sin(std::clamp(error, -kQuarter, kQuarter)) / distance : 0.0f;
+  const float turnRadius = std::max(handling.minTurnRadius, v * v / handling.lateralGrip);
+  command.steer = std::clamp(curvature * turnRadius, -1.0f, 1.0f);
+
+  // Speed: no faster than this arc allows, and slow enough to brake for each bend ahead.
+  float wanted = topSpeed;
+  if (std::abs(curvature) > 1e-6f) {
+    wanted = std::min(wanted, std::sqrt(handling.lateralGrip / std::abs(curvature)));
+  }
+  glm::vec2 dirIn = legLength > 1e-3f ? legDir : glm::vec2{0.0f};
+  float ahead = glm::length(b - pos);
+  for (int k = 0; k < std::min(kBendsAhead, n); ++k) {
+    glm::vec2 corner = Ground(route.point(target + k));
+    glm::vec2 out = Ground(route.point(target + k + 1)) - corner;
+    float span = glm::length(out);
+    if (span < 1e-3f) continue;
+    out /= span;
+    float bend = std::acos(std::clamp(glm::dot(dirIn, out), -1.0f, 1.0f));
+    if (glm::dot(dirIn, dirIn) > 0.0f && bend > 0.02f) {
+      // The aim point rounds the corner on an arc about this tight.
+      float radius =
+          std::max(handling.minTurnRadius, kMinLookahead / std::tan(std::min(bend * 0.5f, 1.5f)));
+      float bendSpeed = std::sqrt(handling.lateralGrip * radius);
+      float room = std::max(0.0f, ahead - kMinLookahead);
+      wanted =
+          std::min(wanted, std::sqrt(bendSpeed * bendSpeed +
+                                     2.0f * kPlannedBraking * handling.brakeDeceleration * room));
+    }
+    ahead += span;
+    dirIn = out;
+  }
+
+  wanted = std::max(wanted, std::min(kCrawlSpeed, topSpeed));
+  if (v < wanted) {
+    command.throttle = std::min(1.0f, (wanted - v) * kSpeedGain);
+  } else {
+    command.brake = std::min(1.0f, (v - wanted) * kSpeedGain);
+  }
+  return command;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/math.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace vehicle {
+
+class WaypointRoute;
+
+inline constexpr float kKmhPerMetrePerSecond = 3.6f;
+
+// What a driver asks of its bus for one physics step.
+struct DriveCommand {
+  float throttle = 0.0f;  // 1 full throttle, -1 brake and then reverse
+  float steer = 0.0f;     // -1 full left, 1 full right
+  float brake = 0.0f;     // 0..1, slows towards a stop without reversing
+};
+
+// How a bus handles. Metres, seconds.
+struct Handling {
+  float acceleration = 8.0f;
+  float brakeDeceleration = 14.0f;
+  float coastDeceleration = 1.5f;
+  float reverseSpeed = 6.0f;
+  // Sideways acceleration the tyres hold; at speed it, not the wheel lock, limits turning.
+  float lateralGrip = 12.0f;
+  float minTurnRadius = 9.0f;
+};
+
+// Heading in degrees about the up axis: 0 faces +z, 90 faces +x.
+float HeadingOf(const engine::Transform& t);
+
+// Turning rate in degrees per second at full lock and the given speed.
+float MaxYawRate(const Handling& handling, float speed);
+
+// Speed after one step of `dt` seconds under the command, never above `topSpeed` by
+// throttle (a bus above it, say after a boost, eases back down).
+float NextSpeed(const Handling& handling, float speed, const DriveCommand& command, float topSpeed,
+                float accelerationFactor, float dt);
+
+// The pass test shared by every counter of route points: the point, at the bus's own height,
+// is closer than `radius` in the bus's own coordinates.
+bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius);
+
+// Steers towards a point a little ahead on the route, and slows for the bends coming up so
+// the bus can hold the line through them. `target` is the point the driver is heading for.
+DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engine::Transform& bus,
+                             float speed, float topSpeed, const Handling& handling);
+
+}  // namespace vehicle

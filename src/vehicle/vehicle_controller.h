@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "engine/input.h"
+#include "engine/script.h"
+#include "vehicle/driving.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace vehicle {
+
+class AIDriver;
+class WaypointRoute;
+
+// The bus itself: a kinematic model on the ground plane, moved every physics step. It takes
+// its commands from its AI driver when it has one, from its own route follower while
+// `autoDrive` is on, and otherwise from the player's input. A bus whose rigid body is
+// kinematic is frozen and stays where it is.
+class VehicleController : public engine::Script {
+ public:
+  std::string displayName;
+  // A copy, made every frame, of the AI driver's count or of `waypointsSource`.
+  int waypointsPassed = 0;
+  // When set (and the bus has no AI driver), the count copied into `waypointsPassed`.
+  const int* waypointsSource = nullptr;
+  float maxSpeed = 150.0f;  // km/h
+  // True while the nitro boosts; the key sets it, its release or the game clears it.
+  bool nitroPressed = false;
+  engine::Key nitroKey = engine::Key::LeftShift;
+  float nitroSpeedFactor = 1.3f;
+  float nitroAccelerationFactor = 1.6f;
+
+  // The bus drives itself along `route`, picking up the route at the leg nearest to it.
+  bool autoDrive = false;
+  WaypointRoute* route = nullptr;
+  float autoDrivePassRadius = 40.0f;
+
+  Handling handling;
+
+  float speed() const { return speed_; }  // m/s along the heading; negative in reverse
+  float speedKmh() const { return speed_ * kKmhPerMetrePerSecond; }
+  // The speed the bus may reach now, in m/s, nitro included.
+  float topSpeed() const;
+
+  bool frozen();
+  // Makes the rigid body kinematic: the bus stops where it is. A bus without a body keeps
+  // the state itself.
+  void Freeze();
+  void Unfreeze();
+
+  AIDriver* aiDriver() const { return ai_; }
+  int autoDriveTarget() const { return autoTarget_; }
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Rigidbody* Body();
+  DriveCommand Command();
+  void Move(const DriveCommand& command, float dt);
+
+  float speed_ = 0.0f;
+  AIDriver* ai_ = nullptr;
+  engine::Rigidbody* body_ = nullptr;
+  bool frozenWithoutBody_ = false;
+  bool following_ = false;
+  int autoTarget_ = 0;
+};
+
+}  // namespace vehicle
