@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/scene.h"
 
@@ -9,7 +10,10 @@ namespace content {
 // Fills the build list with every scene of the game, in build order.
 void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir);
 
-// A small scene of labels, a button and a loading bar, for trying the engine and the runner.
-void BuildSandbox(engine::Engine& engine);
+// Builders of the scenes, one per scene name (see scenes.cpp for the build order).
+void BuildBootstrap(engine::Engine& engine);  // build position 0
+void BuildSandbox(engine::Engine& engine);    // labels, a button and a bar, for trying things
+// A scene that says it is not part of this build yet, for names of the list still to come.
+engine::SceneBuilder NotYetBuilt(std::string name);
 
 }  // namespace content
