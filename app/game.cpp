@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "adsdk/network.h"
+#include "app/ad_commands.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -14,6 +16,7 @@ namespace app {
 
 Game::Game(const GameOptions& options) : engine_({.seed = options.seed}) {
   engine::Application::Reset();
+  adsdk::SimulatedNetwork::Get().Reset(options.seed);  // the run's advertising network
   std::filesystem::path dir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   if (options.inMemorySettings) {
     settings_ = engine::SettingsStore::InMemory();
@@ -52,7 +55,9 @@ Game::~Game() {
 }
 
 std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
-  return std::make_unique<PlayScript>(engine_, out);
+  auto script = std::make_unique<PlayScript>(engine_, out);
+  AddAdCommands(*script);
+  return script;
 }
 
 int RunScriptFile(Game& game, const std::filesystem::path& script, std::ostream& out) {

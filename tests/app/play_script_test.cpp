@@ -47,7 +47,7 @@ TEST_F(PlayScriptTest, CommandsThatCannotBeCarriedOutSayWhy) {
        {Case{"click Nothing", "no active object named \"Nothing\""},
         Case{"click titleTxt", "is not a button"}, Case{"click CountButton", "ambiguous"},
         Case{"click Canvas/CountButton", "not interactable"}, Case{"drive on", "not available yet"},
-        Case{"expect ad showing none", "not available yet"}, Case{"fly away", "unknown command"},
+        Case{"expect ad showing sometimes", "unknown ad format"}, Case{"fly away", "unknown command"},
         Case{"wait soon", "usage: wait SECONDS"}, Case{"key Banana down", "unknown key"},
         Case{"load Nowhere", "no scene named"}}) {
     Outcome o = player->RunLine(c.line);
