@@ -1,15 +1,16 @@
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
 
 #include "app/game.h"
-#include "engine/log.h"
 
 #ifdef BUSRACE_HAS_WINDOW
 #include "app/window.h"
 #endif
 
-int main(int argc, char** argv) {
-  CLI::App cli{"busrace: bus races and timed stunt levels, in a window or headless"};
+namespace {
+
+struct CommandLine {
   bool headless = false;
   std::string script;
   std::uint64_t seed = 0;
@@ -17,35 +18,55 @@ int main(int argc, char** argv) {
   std::string scene;
   double seconds = 5.0;
   std::string screenshot;
-  cli.add_flag("--headless", headless, "Run without a window (always so without a display)");
-  cli.add_option("--script", script, "Play script to run (headless): one command a line")
-      ->check(CLI::ExistingFile);
-  cli.add_option("--seed", seed, "Seed of the run's random numbers (default 0)");
-  cli.add_option("--data-dir", dataDir,
-                 "Folder of the stored progress (default $XDG_DATA_HOME/busrace)");
-  cli.add_option("--scene", scene,
-                 "Start at this scene of the build list instead of build position 0");
-  cli.add_option("--seconds", seconds, "Headless without a script: how long to run (default 5)")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--screenshot", screenshot, "Window: write a PNG of the first frames and quit");
-  CLI11_PARSE(cli, argc, argv);
+};
 
+int Run(const CommandLine& line) {
   app::GameOptions options;
-  options.seed = seed;
-  options.dataDir = dataDir;
-  options.startScene = scene;
+  options.seed = line.seed;
+  options.dataDir = line.dataDir;
+  options.startScene = line.scene;
   app::Game game(options);
   if (!game.ok()) return 2;
 
 #ifdef BUSRACE_HAS_WINDOW
-  if (!headless && script.empty()) return app::RunWindow(game, screenshot);
+  if (!line.headless && line.script.empty()) {
+    if (auto code = app::RunWindow(game, line.screenshot)) return *code;
+  }
 #else
-  if (!headless) std::cerr << "This build has no window; running headless.\n";
+  if (!line.headless) std::cerr << "This build has no window; running headless.\n";
 #endif
-  if (!script.empty()) return app::RunScriptFile(game, script, std::cout);
+  if (!line.script.empty()) return app::RunScriptFile(game, line.script, std::cout);
 
-  game.engine().RunSeconds(seconds);
-  auto player = game.MakePlayScript(std::cout);
-  player->RunLine("dump");
+  game.engine().RunSeconds(line.seconds);
+  game.MakePlayScript(std::cout)->RunLine("dump");
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"busrace: bus races and timed stunt levels, in a window or headless"};
+  CommandLine line;
+  cli.add_flag("--headless", line.headless, "Run without a window (always so without a display)");
+  cli.add_option("--script", line.script, "Play script to run (headless): one command a line")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--seed", line.seed, "Seed of the run's random numbers (default 0)");
+  cli.add_option("--data-dir", line.dataDir,
+                 "Folder of the stored progress (default $XDG_DATA_HOME/busrace)");
+  cli.add_option("--scene", line.scene,
+                 "Start at this scene of the build list instead of build position 0");
+  cli.add_option("--seconds", line.seconds,
+                 "Headless without a script: how long to run (default 5)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", line.screenshot,
+                 "Window: write a PNG of the first frames and quit");
+  CLI11_PARSE(cli, argc, argv);
+
+  try {
+    return Run(line);
+  } catch (const std::exception& e) {
+    // A data file that cannot be used stops the start with its one message.
+    std::cerr << "busrace: " << e.what() << '\n';
+    return 2;
+  }
 }

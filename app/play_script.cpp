@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -96,7 +97,15 @@ bool PlayScript::Run(std::istream& script) {
     std::string error;
     Words words = Split(line, &error);
     if (words.empty()) continue;
-    Outcome outcome = error.empty() ? RunLine(line) : Outcome::CannotRun(error);
+    Outcome outcome = Outcome::CannotRun(error);
+    if (error.empty()) {
+      try {
+        outcome = RunLine(line);
+      } catch (const std::exception& e) {
+        // A scene that cannot be built (a bad data file) ends the run with its reason.
+        outcome = Outcome::CannotRun(e.what());
+      }
+    }
     std::string command = line;
     if (auto hash = command.find(" #"); hash != std::string::npos) command.resize(hash);
     while (!command.empty() && std::isspace(static_cast<unsigned char>(command.back()))) {

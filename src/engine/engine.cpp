@@ -208,6 +208,7 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
   }
   for (GameObject* o : all) {
     o->destroying_ = true;
+    if (Input::dragTarget() == o) Input::SetDragTarget(nullptr);
     for (auto& c : o->components_) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (b != nullptr && b->live_) {
@@ -316,9 +317,15 @@ void Engine::SwitchScene(int buildIndex) {
 
   activeScene_ = {buildList_.NameAt(buildIndex), buildIndex};
   std::size_t first = objects_.size();
-  ++building_;
-  buildList_.BuilderAt(buildIndex)(*this);
-  --building_;
+  {
+    // A builder that throws (a bad data file) must not leave the engine building for good.
+    struct Building {
+      int& depth;
+      explicit Building(int& d) : depth(d) { ++depth; }
+      ~Building() { --depth; }
+    } building(building_);
+    buildList_.BuilderAt(buildIndex)(*this);
+  }
   ActivateFrom(first);
 }
 
@@ -467,8 +474,8 @@ void Engine::Contacts() {
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       reach = 0.5f * glm::length(box->size);
     }
-    volumes_.push_back({c, c->attachedRigidbody(), center.x - reach, center.x + reach, center,
-                        reach});
+    volumes_.push_back(
+        {c, c->attachedRigidbody(), center.x - reach, center.x + reach, center, reach});
   }
   std::sort(volumes_.begin(), volumes_.end(),
             [](const Volume& a, const Volume& b) { return a.low < b.low; });

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+
+namespace app {
+
+// Plays the game in a window until the window closes or the game quits, and returns the
+// exit code. With a screenshot path it renders the first frames, writes the last of them
+// as a PNG and returns. Without a display it returns nothing, and the caller runs headless.
+std::optional<int> RunWindow(app::Game& game, const std::string& screenshotPath);
+
+}  // namespace app
