@@ -7,6 +7,7 @@
 
 #include "adsdk/network.h"
 #include "app/ad_commands.h"
+#include "app/race_commands.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -57,6 +58,7 @@ Game::~Game() {
 std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   auto script = std::make_unique<PlayScript>(engine_, out);
   AddAdCommands(*script);
+  AddRaceCommands(*script);
   return script;
 }
 

@@ -21,9 +21,9 @@ engine::SceneBuilder NotYetBuilt(std::string name) {
 void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir) {
   SetContentDir(contentDir);
   list.Add("Bootstrap", BuildBootstrap);
-  list.Add("Splash", NotYetBuilt("Splash"));
-  list.Add("Main Menu", NotYetBuilt("Main Menu"));
-  list.Add("mode1", NotYetBuilt("mode1"));
+  list.Add("Splash", BuildSplash);
+  list.Add("Main Menu", BuildRaceMenu);
+  list.Add("mode1", BuildRace);
   for (const char* name : {"MainMenu", "ModeSelection", "levelstypeselection", "LevelSelectionLoop",
                            "LevelSelectionStunt", "LevelSelectionPipe", "BusSelection",
                            "Environment Selection", "CityStuntMode"}) {

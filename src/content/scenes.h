@@ -12,6 +12,9 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
 
 // Builders of the scenes, one per scene name (see scenes.cpp for the build order).
 void BuildBootstrap(engine::Engine& engine);  // build position 0
+void BuildSplash(engine::Engine& engine);     // build position 1
+void BuildRaceMenu(engine::Engine& engine);   // "Main Menu": the race screens' menus
+void BuildRace(engine::Engine& engine);       // "mode1": the race
 void BuildSandbox(engine::Engine& engine);    // labels, a button and a bar, for trying things
 // A scene that says it is not part of this build yet, for names of the list still to come.
 engine::SceneBuilder NotYetBuilt(std::string name);

@@ -43,13 +43,13 @@ TEST_F(PlayScriptTest, CommandsThatCannotBeCarriedOutSayWhy) {
   auto& count = game.engine().Find("CountButton")->GetComponent<engine::Button>()->interactable;
   count = false;
   game.engine().CreateObject("CountButton").AddComponent<engine::Button>();
-  for (Case c :
-       {Case{"click Nothing", "no active object named \"Nothing\""},
-        Case{"click titleTxt", "is not a button"}, Case{"click CountButton", "ambiguous"},
-        Case{"click Canvas/CountButton", "not interactable"}, Case{"drive on", "not available yet"},
-        Case{"expect ad showing sometimes", "unknown ad format"}, Case{"fly away", "unknown command"},
-        Case{"wait soon", "usage: wait SECONDS"}, Case{"key Banana down", "unknown key"},
-        Case{"load Nowhere", "no scene named"}}) {
+  for (Case c : {Case{"click Nothing", "no active object named \"Nothing\""},
+                 Case{"click titleTxt", "is not a button"}, Case{"click CountButton", "ambiguous"},
+                 Case{"click Canvas/CountButton", "not interactable"},
+                 Case{"drive on", "no race is running"},
+                 Case{"expect ad showing sometimes", "unknown ad format"},
+                 Case{"fly away", "unknown command"}, Case{"wait soon", "usage: wait SECONDS"},
+                 Case{"key Banana down", "unknown key"}, Case{"load Nowhere", "no scene named"}}) {
     Outcome o = player->RunLine(c.line);
     EXPECT_EQ(o.status, Status::CannotRun) << c.line;
     EXPECT_NE(o.message.find(c.reason), std::string::npos) << c.line << ": " << o.message;

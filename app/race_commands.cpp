@@ -1,0 +1,94 @@
+#include "app/race_commands.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "app/play_script.h"
+#include "frontend/mode_selection.h"
+#include "race/game_manager.h"
+#include "race/trackinfo.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace app {
+namespace {
+
+bool ParseInt(std::string_view text, int& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+struct IntParameter {
+  std::string_view key;
+  int* field;
+  int min;
+  int max;
+};
+
+Outcome Race(const Words& w) {
+  if (w.empty()) return Outcome::CannotRun("usage: race KEY=VALUE ...");
+  const IntParameter numbers[] = {
+      {"trackNo", &ModeSelection::trackNo, 1, 99},
+      {"mode", &ModeSelection::mode, 1, 3},
+      {"laps", &ModeSelection::laps, 1, ModeSelection::kMaxLaps},
+      {"opponents", &ModeSelection::opponents, 0, ModeSelection::kMaxOpponents},
+      {"levelReward", &ModeSelection::levelReward, 0, 100000000},
+  };
+  // Every word is checked before any parameter changes.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& word : w) {
+      const auto eq = word.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        return Outcome::CannotRun(fmt::format("\"{}\" is not KEY=VALUE", word));
+      }
+      const std::string_view key = std::string_view(word).substr(0, eq);
+      const std::string_view value = std::string_view(word).substr(eq + 1);
+      if (key == "raceType" || key == "difficulitylevel") {
+        if (pass == 1) {
+          (key == "raceType" ? ModeSelection::raceType : ModeSelection::difficulitylevel) = value;
+        }
+        continue;
+      }
+      const IntParameter* found = nullptr;
+      for (const IntParameter& p : numbers) {
+        if (p.key == key) found = &p;
+      }
+      if (found == nullptr) {
+        return Outcome::CannotRun(fmt::format(
+            "unknown race parameter \"{}\" (trackNo mode laps opponents levelReward raceType "
+            "difficulitylevel)",
+            key));
+      }
+      int number = 0;
+      if (!ParseInt(value, number) || number < found->min || number > found->max) {
+        return Outcome::CannotRun(
+            fmt::format("{} must be a whole number from {} to {}", key, found->min, found->max));
+      }
+      if (pass == 1) *found->field = number;
+    }
+  }
+  return Outcome::Ok();
+}
+
+Outcome Drive(const Words& w) {
+  if (w.size() != 1 || (w[0] != "on" && w[0] != "off")) {
+    return Outcome::CannotRun("usage: drive on|off");
+  }
+  GameManager* gm = GameManager::instance;
+  if (gm == nullptr || !gm->ready()) return Outcome::CannotRun("no race is running");
+  vehicle::VehicleController* bus = gm->playerBus();
+  bus->autoDrive = w[0] == "on";
+  bus->route = gm->tracks[gm->trackNo]->trackWayPoints;
+  return Outcome::Ok();
+}
+
+}  // namespace
+
+void AddRaceCommands(PlayScript& script) {
+  script.AddCommand("race", Race);
+  script.AddCommand("drive", Drive);
+}
+
+}  // namespace app

@@ -1,0 +1,452 @@
+#include "content/race_menu.h"
+
+#include <fmt/format.h>
+
+#include "audio/audio_script.h"
+#include "content/data_file.h"
+#include "content/menu_widgets.h"
+#include "content/scenes.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "frontend/challenge_mode_script.h"
+#include "frontend/level_selection.h"
+#include "frontend/level_spec.h"
+#include "frontend/main_menu_script.h"
+#include "frontend/mode_selection.h"
+#include "frontend/opponentselection_script.h"
+#include "frontend/race_spec_controls.h"
+#include "garage/bus_spcifications.h"
+#include "garage/button_rotate.h"
+#include "garage/camerarotator.h"
+#include "garage/car_selection_script.h"
+#include "garage/rotate_game_object_with_click.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using widgets::Bar;
+using widgets::Button;
+using widgets::CloseButton;
+using widgets::Label;
+using widgets::Node;
+using widgets::Panel;
+
+constexpr float kPanelSwitchSeconds = 1.0f;
+// Link buttons are named by the link's entry in links.json: a link's own "/" would read as a
+// path of names.
+constexpr const char* kRaceTypes[] = {"circuit", "knockout", "elimination", "checkpoint"};
+constexpr const char* kDifficulties[] = {"Easy", "Medium", "Hard"};
+
+// A row of `count` places across a panel at height `y`.
+engine::vec2 Across(int index, int count, float y) {
+  return {(static_cast<float>(index) + 1.0f) / (static_cast<float>(count) + 1.0f), y};
+}
+
+GameObject& BuildMainMenuPanel(engine::Engine& e, GameObject& canvas, const MenuLinks& links) {
+  GameObject& panel = Panel(e, "MainMenuPanel", canvas, true);
+  auto& menu = panel.AddComponent<MainMenuScript>();
+  menu.MainMenuPanel = &panel;
+  menu.timeToLoad = kPanelSwitchSeconds;
+  Label(e, "titleTxt", panel, {0.5f, 0.15f}, "Bus Race", {400, 60}).fontSize = 40;
+  Button(e, "PlayButton", panel, {0.5f, 0.45f}, "Play", [&menu] { menu.PlayButton(); }, {240, 60});
+  Button(e, "OpenPrivacyPolicy", panel, {0.15f, 0.9f}, "Privacy",
+         [&menu] { menu.OpenPrivacyPolicy(); });
+  const std::string moreGames = links.publisher;
+  Button(e, "OpenURL(publisher)", panel, {0.5f, 0.9f}, "More Games",
+         [&menu, moreGames] { menu.OpenURL(moreGames); });
+  Button(e, "Exitbtn", panel, {0.85f, 0.9f}, "Exit", [&menu] { menu.Exitbtn(); });
+
+  GameObject& exit = Panel(e, "exitDialogue", panel, false);
+  Label(e, "exitTxt", exit, {0.5f, 0.4f}, "Do you want to quit?", {400, 40});
+  Button(e, "YesButton", exit, {0.4f, 0.6f}, "Yes", [&menu] { menu.YesButton(); });
+  Button(e, "NoButton", exit, {0.6f, 0.6f}, "No", [&menu] { menu.NoButton(); });
+  menu.exitDialogue = &exit;
+
+  GameObject& rate = Panel(e, "rateUsPanel", panel, false);
+  Label(e, "rateTxt", rate, {0.5f, 0.4f}, "Enjoying the races? Rate us!", {400, 40});
+  const std::string store = links.store;
+  Button(e, "RateUs(store)", rate, {0.5f, 0.6f}, "Rate", [&menu, store] { menu.RateUs(store); });
+  CloseButton(e, rate);
+  menu.rateUsPanel = &rate;
+
+  widgets::Loading loading = widgets::LoadingPanel(e, "loading", "loadingbar", panel, true);
+  menu.loading = loading.panel;
+  menu.loadingbar = loading.bar;
+  menu.loadingPercentageText = loading.percentage;
+  return panel;
+}
+
+GameObject& BuildShowroom(engine::Engine& e, GameObject& canvas,
+                          const std::vector<ShowroomVehicle>& vehicles, const MenuLinks& links) {
+  GameObject& panel = Panel(e, "CarSelectionPanel", canvas, false);
+  // The script's hooks run when the panel opens, after every field below is set.
+  auto& showroom = panel.AddComponent<CarSelectionScript>();
+  showroom.timeToLoad = kPanelSwitchSeconds;
+  Label(e, "showroomTxt", panel, {0.5f, 0.06f}, "Showroom", {300, 40});
+  showroom.Earning = &Label(e, "Earning", panel, {0.85f, 0.06f}, "0$");
+
+  Node(e, "showroomCamera", panel, {0.5f, 0.5f}, {0, 0}).AddComponent<camerarotator>().speed = 10;
+  GameObject& stage = Node(e, "Cars", panel, {0.5f, 0.4f}, {500, 260});
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    const ShowroomVehicle& v = vehicles[i];
+    GameObject& car = Node(e, v.name, stage, {0.5f, 0.5f}, {480, 240});
+    auto& spec = car.AddComponent<busSpcifications>();
+    spec.speed = v.speed;
+    spec.acceleration = v.acceleration;
+    spec.handling = v.handling;
+    car.AddComponent<RotateGameObjectWithClick>();
+    car.AddComponent<engine::Image>().sprite = fmt::format("showroom_bus_{}", i);
+    Label(e, "nameTxt", car, {0.5f, 0.95f}, v.name);
+    car.SetActive(i == 0);
+    showroom.Cars.push_back(&car);
+    showroom.prices.push_back(v.price);
+  }
+
+  Label(e, "speedTxt", panel, {0.2f, 0.7f}, "Speed");
+  showroom.speedSlider =
+      &Bar(e, "speedSlider", panel, {0.5f, 0.7f}, 0, busSpcifications::kMaxSpeed);
+  Label(e, "accelerationTxt", panel, {0.2f, 0.75f}, "Acceleration");
+  showroom.accelerationSlider =
+      &Bar(e, "accelerationSlider", panel, {0.5f, 0.75f}, 0, busSpcifications::kMaxRating);
+  Label(e, "handlingTxt", panel, {0.2f, 0.8f}, "Handling");
+  showroom.handlingSlider =
+      &Bar(e, "handlingSlider", panel, {0.5f, 0.8f}, 0, busSpcifications::kMaxRating);
+
+  GameObject& price = Node(e, "price", panel, {0.5f, 0.62f}, {200, 40});
+  showroom.Cash = &Label(e, "Cash", price, {0.5f, 0.5f}, "");
+  showroom.price = &price;
+  showroom.lockedImage =
+      &Node(e, "lockedImage", panel, {0.5f, 0.4f}, {80, 80}).AddComponent<engine::Image>();
+  showroom.lockedImage->sprite = "lock";
+  showroom.buyButton =
+      &Button(e, "BuyButton", panel, {0.5f, 0.9f}, "Buy", [&showroom] { showroom.BuyButton(); });
+  showroom.leftArrow = &Button(e, "LeftButtonFun", panel, {0.1f, 0.4f}, "<",
+                               [&showroom] { showroom.LeftButtonFun(); }, {60, 60});
+  showroom.rightArrow = &Button(e, "RightButtonFun", panel, {0.9f, 0.4f}, ">",
+                                [&showroom] { showroom.RightButtonFun(); }, {60, 60});
+  Button(e, "Next", panel, {0.85f, 0.9f}, "Next", [&showroom] { showroom.Next(); });
+  Button(e, "Back", panel, {0.15f, 0.9f}, "Back", [&showroom] { showroom.Back(); });
+  auto& freeCash = Button(e, "ShowAdsDialogueButton", panel, {0.85f, 0.15f}, "Free cash",
+                          [&showroom] { showroom.ShowAdsDialogueButton(); });
+  Node(e, "freeCashIcon", freeCash.gameObject(), {0.1f, 0.5f}, {32, 32})
+      .AddComponent<buttonRotate>();
+  const std::string site = links.publisher;
+  Button(e, "OpenURL(publisher)", panel, {0.15f, 0.15f}, "More Games",
+         [&showroom, site] { showroom.OpenURL(site); });
+
+  GameObject& noCash = Panel(e, "insufficientCashPanel", panel, false);
+  Label(e, "insufficientCashTxt", noCash, {0.5f, 0.4f}, "Not enough cash", {400, 40});
+  Button(e, "OK", noCash, {0.5f, 0.6f}, "OK", [&showroom] { showroom.OK(); });
+  showroom.insufficientCashPanel = &noCash;
+
+  GameObject& unlock = Panel(e, "unlockPanel", panel, false);
+  Label(e, "unlockTxt", unlock, {0.5f, 0.4f}, "Buy this bus?", {400, 40});
+  Button(e, "Yes", unlock, {0.4f, 0.6f}, "Yes", [&showroom] { showroom.Yes(); });
+  Button(e, "NO", unlock, {0.6f, 0.6f}, "No", [&showroom] { showroom.NO(); });
+  showroom.unlockPanel = &unlock;
+
+  GameObject& ads = Panel(e, "showAdsDialogue", panel, false);
+  Label(e, "showAdsTxt", ads, {0.5f, 0.4f},
+        fmt::format("Watch a video for {}$", CarSelectionScript::kRewardCash), {400, 40});
+  Button(e, "WatchVideoButton", ads, {0.5f, 0.6f}, "Watch",
+         [&showroom] { showroom.WatchVideoButton(); });
+  CloseButton(e, ads);
+  showroom.showAdsDialogue = &ads;
+
+  widgets::Loading loading = widgets::LoadingPanel(e, "loadingPanel", "loadingBar", panel, true);
+  showroom.loadingPanel = loading.panel;
+  showroom.loadingBar = loading.bar;
+  showroom.loadingPercentageText = loading.percentage;
+  return panel;
+}
+
+// The mode panel and, over it, the quick race panels; its back button returns to `previous`.
+ModeSelection& BuildModePanel(engine::Engine& e, GameObject& canvas, GameObject& previous,
+                              const MenuLinks& links, int trackCount) {
+  GameObject& panel = Panel(e, "ModeSelectionPanel", canvas, false);
+  auto& setup = panel.AddComponent<ModeSelection>();
+  setup.previousPanel = &previous;
+  Label(e, "modeTxt", panel, {0.5f, 0.1f}, "Choose a mode", {300, 40});
+  const char* captions[] = {"Quick Race", "Career", "Tournament"};
+  for (int m = 1; m <= 3; ++m) {
+    auto& button =
+        Button(e, fmt::format("ModeButtonClicked({})", m), panel, Across(m - 1, 3, 0.45f),
+               captions[m - 1], [&setup, m] { setup.ModeButtonClicked(m); }, {220, 80});
+    setup.ModeButtons.push_back(&button.gameObject());
+  }
+  Button(e, "BackButton", panel, {0.15f, 0.9f}, "Back", [&setup] { setup.BackButton(); });
+  const std::string site = links.publisher;
+  Button(e, "OpenURL(publisher)", panel, {0.85f, 0.9f}, "More Games",
+         [&setup, site] { setup.OpenURL(site); });
+  GameObject& tracks = Panel(e, "trackSelectionPanel", canvas, false);
+  BuildQuickRacePanels(e, tracks, canvas, setup, trackCount);
+  return setup;
+}
+
+GameObject& BuildTournamentPanels(engine::Engine& e, GameObject& canvas,
+                                  const std::vector<Tournament>& tournaments,
+                                  const std::vector<std::string>& names) {
+  GameObject& panel = Panel(e, "challengePanel", canvas, false);
+  auto& challenge = panel.AddComponent<challengeModeScript>();
+  Label(e, "tournamentTxt", panel, {0.5f, 0.08f}, "Tournaments", {300, 40});
+  challenge.coinsText = &Label(e, "coinsText", panel, {0.85f, 0.08f}, "0");
+  const int count = static_cast<int>(tournaments.size());
+  for (int n = 0; n < count; ++n) {
+    const Tournament& t = tournaments[n];
+    challenge.tornament.push_back({t.fee, t.reward, t.difficulty});
+    auto& button = Button(e, fmt::format("challengeButton({})", n), panel, Across(n, count, 0.45f),
+                          fmt::format("Cup {}", n + 1),
+                          [&challenge, n] { challenge.challengeButton(n); }, {200, 120});
+    Label(e, "feeTxt", button.gameObject(), {0.5f, 0.7f}, fmt::format("Entry {}$", t.fee));
+    Label(e, "rewardTxt", button.gameObject(), {0.5f, 0.85f},
+          fmt::format("Prize {}$ ({})", t.reward, t.difficulty));
+  }
+  CloseButton(e, panel);
+
+  GameObject& hierarchy = Panel(e, "tornamentHierarchyPanel", canvas, false);
+  GameObject& confirm = Panel(e, "entryConfirmation", hierarchy, true);
+  Label(e, "entryTxt", confirm, {0.5f, 0.4f}, "Pay the entry fee and start?", {400, 40});
+  Button(e, "TournamentYesButton", confirm, {0.5f, 0.6f}, "Yes",
+         [&challenge] { challenge.TournamentYesButton(); });
+  GameObject* hierarchyPanel = &hierarchy;
+  Button(e, "CloseButton", confirm, {0.9f, 0.1f}, "X",
+         [hierarchyPanel] { hierarchyPanel->SetActive(false); }, {44, 44});
+  BuildBracketPanel(e, hierarchy, "opponentSelectionPanel", 1, names);
+  challenge.tornamentHierarchyPanel = &hierarchy;
+
+  GameObject& noCash = Panel(e, "noEnoughcashPanel", canvas, false);
+  Label(e, "noEnoughcashTxt", noCash, {0.5f, 0.4f}, "Not enough cash for this tournament",
+        {400, 40});
+  CloseButton(e, noCash, {0.5f, 0.6f});
+  challenge.noEnoughcashPanel = &noCash;
+  return panel;
+}
+
+void BuildRaceMenuFrom(engine::Engine& e, const RaceMenuData& data) {
+  GameObject& canvas = e.CreateObject("Canvas");
+  canvas.AddComponent<engine::UIRect>().size = {1280, 720};
+  AudioScript::AddTo(e.CreateObject("AudioScript"));
+
+  GameObject& mainMenu = BuildMainMenuPanel(e, canvas, data.links);
+  GameObject& showroom = BuildShowroom(e, canvas, data.vehicles, data.links);
+  ModeSelection& setup = BuildModePanel(e, canvas, showroom, data.links, data.trackCount);
+  GameObject& career = BuildCareerPanel(e, canvas, "LevelSelectionPanel", data.career,
+                                        &setup.gameObject(), data.links);
+  GameObject& tournament = BuildTournamentPanels(e, canvas, data.tournaments, data.opponentNames);
+
+  mainMenu.GetComponent<MainMenuScript>()->nextPanel = &showroom;
+  auto* cars = showroom.GetComponent<CarSelectionScript>();
+  cars->mainMenu = &mainMenu;
+  cars->levelSelection = &setup.gameObject();
+  setup.LevelSelectionPanel = &career;
+  setup.challengePanel = &tournament;
+}
+
+}  // namespace
+
+void ShowDataError(engine::Engine& e, const DataError& error) {
+  engine::Log::Error(error.what());
+  GameObject& canvas = e.CreateObject("Canvas");
+  canvas.AddComponent<engine::UIRect>().size = {1280, 720};
+  Label(e, "dataErrorTxt", canvas, {0.5f, 0.5f}, error.what(), {1200, 60});
+}
+
+void BuildQuickRacePanels(engine::Engine& e, GameObject& trackPanel, GameObject& overlays,
+                          ModeSelection& setup, int trackCount) {
+  Label(e, "trackTxt", trackPanel, {0.5f, 0.1f}, "Choose a track", {300, 40});
+  for (int n = 1; n <= trackCount; ++n) {
+    const int row = (n - 1) / 4;
+    const int column = (n - 1) % 4;
+    Button(e, fmt::format("TrackSelectionButton({})", n), trackPanel,
+           Across(column, 4, 0.35f + 0.2f * static_cast<float>(row)), fmt::format("Track {}", n),
+           [&setup, n] { setup.TrackSelectionButton(n); }, {200, 90});
+  }
+  CloseButton(e, trackPanel);
+  setup.trackSelectionPanel = &trackPanel;
+
+  GameObject& types = Panel(e, "raceTypePanel", overlays, false);
+  Label(e, "raceTypeTxt", types, {0.5f, 0.1f}, "Choose a race", {300, 40});
+  for (int i = 0; i < 4; ++i) {
+    const std::string type = kRaceTypes[i];
+    Button(e, fmt::format("RaceTypeButton({})", type), types, Across(i, 4, 0.45f), type,
+           [&setup, type] { setup.RaceTypeButton(type); }, {200, 90});
+  }
+  CloseButton(e, types);
+  setup.raceTypePanel = &types;
+
+  GameObject& spec = Panel(e, "raceSpecPanel", overlays, false);
+  auto& controls = spec.AddComponent<RaceSpecControls>();
+  Label(e, "lapsTxt", spec, {0.15f, 0.25f}, "Laps");
+  setup.LapCount = controls.LapCount = &Label(e, "LapCount", spec, {0.85f, 0.25f}, "1");
+  for (int laps = 1; laps <= ModeSelection::kMaxLaps; ++laps) {
+    Button(e, fmt::format("LapsButton({})", laps), spec,
+           Across(laps - 1, ModeSelection::kMaxLaps, 0.32f), fmt::format("{}", laps),
+           [&controls, laps] { controls.LapsButton(laps); }, {60, 44});
+  }
+  Label(e, "opponentsTxt", spec, {0.15f, 0.45f}, "Opponents");
+  setup.AiCount = controls.AiCount = &Label(e, "AiCount", spec, {0.85f, 0.45f}, "3");
+  for (int n = 1; n <= ModeSelection::kMaxOpponents; ++n) {
+    Button(e, fmt::format("OpponentsButton({})", n), spec,
+           Across(n - 1, ModeSelection::kMaxOpponents, 0.52f), fmt::format("{}", n),
+           [&controls, n] { controls.OpponentsButton(n); }, {60, 44});
+  }
+  Label(e, "difficultyTxt", spec, {0.15f, 0.65f}, "Difficulty");
+  setup.Difficulity = controls.Difficulity = &Label(e, "Difficulity", spec, {0.85f, 0.65f}, "Easy");
+  for (int i = 0; i < 3; ++i) {
+    const std::string level = kDifficulties[i];
+    Button(e, fmt::format("DifficultyButton({})", level), spec, Across(i, 3, 0.72f), level,
+           [&controls, level] { controls.DifficultyButton(level); }, {140, 44});
+  }
+  Button(e, "RaceNowButton", spec, {0.5f, 0.88f}, "Race Now", [&setup] { setup.RaceNowButton(); },
+         {240, 60});
+  CloseButton(e, spec);
+  setup.raceSpecPanel = &spec;
+
+  widgets::Loading loading =
+      widgets::LoadingPanel(e, "loadingPanel", "loadingbar", overlays, false);
+  setup.loadingPanel = loading.panel;
+  setup.loadingbar = loading.bar;
+}
+
+GameObject& BuildRaceTrackSelectionPanel(engine::Engine& e, GameObject& parent, int trackCount) {
+  GameObject& panel = Panel(e, "trackSelectionPanel", parent, false);
+  auto& setup = panel.AddComponent<ModeSelection>();
+  BuildQuickRacePanels(e, panel, panel, setup, trackCount);
+  return panel;
+}
+
+GameObject& BuildCareerPanel(engine::Engine& e, GameObject& parent, std::string name,
+                             const std::vector<CareerLevel>& levels, GameObject* previousPanel,
+                             const MenuLinks& links) {
+  GameObject& panel = Panel(e, std::move(name), parent, false);
+  auto& career = panel.AddComponent<LevelSelection>();
+  career.levelSelectionPanel = &panel;
+  career.previousPanel = previousPanel;
+  career.timeToLoad = kPanelSwitchSeconds;
+  Label(e, "careerTxt", panel, {0.5f, 0.08f}, "Career", {300, 40});
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const CareerLevel& level = levels[i];
+    GameObject& levelPanel =
+        Node(e, fmt::format("level{}", i + 1), panel, {0.5f, 0.45f}, {640, 360});
+    auto& spec = levelPanel.AddComponent<levelSpec>();
+    // Child 0 holds what the player reads, child 1 is the lock overlay.
+    GameObject& details = Node(e, "details", levelPanel, {0.5f, 0.5f}, {640, 360});
+    Node(e, "lock", levelPanel, {0.5f, 0.5f}, {640, 360}).AddComponent<engine::Image>().sprite =
+        "lock";
+    Label(e, "levelTitle", details, {0.5f, 0.1f}, fmt::format("Level {}", i + 1));
+    spec.raceType = &Label(e, "raceType", details, {0.5f, 0.25f}, level.raceType);
+    Label(e, "lapsCaption", details, {0.3f, 0.4f}, "Laps");
+    spec.racelap = &Label(e, "racelap", details, {0.7f, 0.4f}, fmt::format("{}", level.laps));
+    Label(e, "opponentsCaption", details, {0.3f, 0.52f}, "Opponents");
+    spec.opponentBuses =
+        &Label(e, "opponentBuses", details, {0.7f, 0.52f}, fmt::format("{}", level.opponents));
+    Label(e, "bestTimeCaption", details, {0.3f, 0.64f}, "Best time");
+    spec.racebestTime = &Label(e, "racebestTime", details, {0.7f, 0.64f}, level.bestTime);
+    Label(e, "rewardCaption", details, {0.3f, 0.76f}, "Reward");
+    spec.raceRewards =
+        &Label(e, "raceRewards", details, {0.7f, 0.76f}, fmt::format("{}", level.reward));
+    spec.trackno = level.track;
+    spec.difficulityLevel = level.difficulty;
+    Label(e, "difficultyTxt", details, {0.5f, 0.88f}, level.difficulty);
+    levelPanel.SetActive(i == 0);
+    career.levelSpecification.push_back(&spec);
+  }
+  Button(e, "PreviousLevelButton", panel, {0.1f, 0.45f}, "<",
+         [&career] { career.PreviousLevelButton(); }, {60, 60});
+  Button(e, "NextLevelButton", panel, {0.9f, 0.45f}, ">", [&career] { career.NextLevelButton(); },
+         {60, 60});
+  Button(e, "LoadLevel", panel, {0.5f, 0.9f}, "Play", [&career] { career.LoadLevel(); }, {240, 60});
+  Button(e, "BackButton", panel, {0.15f, 0.9f}, "Back", [&career] { career.BackButton(); });
+  const std::string site = links.publisher;
+  Button(e, "OpenURL(publisher)", panel, {0.85f, 0.9f}, "More Games",
+         [&career, site] { career.OpenURL(site); });
+
+  GameObject& lock = Panel(e, "lockLevelPanel", panel, false);
+  Label(e, "lockTxt", lock, {0.5f, 0.3f}, "This level is locked", {400, 40});
+  Button(e, "WatchVideoButton", lock, {0.3f, 0.6f}, "Watch a video to unlock",
+         [&career] { career.WatchVideoButton(); }, {260, 50});
+  Button(e, "Unlocklevelbutton", lock, {0.7f, 0.6f}, "Unlock",
+         [&career] { career.Unlocklevelbutton(); }, {260, 50});
+  Button(e, "OkButtonClick", lock, {0.5f, 0.8f}, "OK", [&career] { career.OkButtonClick(); });
+  career.lockLevelPanel = &lock;
+
+  widgets::Loading loading = widgets::LoadingPanel(e, "loading", "loadingbar", panel, true);
+  career.loading = loading.panel;
+  career.loadingbar = loading.bar;
+  career.loadingPercentageText = loading.percentage;
+  return panel;
+}
+
+GameObject& BuildBracketPanel(engine::Engine& e, GameObject& parent, std::string name, int stage,
+                              const std::vector<std::string>& opponentNames) {
+  GameObject& panel = Panel(e, std::move(name), parent, false);
+  auto& bracket = panel.AddComponent<opponentselectionScript>();
+  Label(e, "bracketTxt", panel, {0.5f, 0.06f}, fmt::format("Tournament: stage {}", stage),
+        {300, 40});
+  Label(e, "rewardCaption", panel, {0.75f, 0.06f}, "Prize");
+  bracket.rewardtext = &Label(e, "rewardtext", panel, {0.88f, 0.06f}, "0");
+  Label(e, "playerSlot", panel, {0.08f, 0.15f}, "You", {120, 30});
+  auto slot = [&](std::string slotName, engine::vec2 anchor, oppspecification& into) {
+    GameObject& holder = Node(e, std::move(slotName), panel, anchor, {120, 80});
+    for (std::size_t k = 0; k < opponentNames.size(); ++k) {
+      GameObject& picture = Node(e, opponentNames[k], holder, {0.5f, 0.4f}, {64, 64});
+      picture.AddComponent<engine::Image>().sprite = fmt::format("opponent_{}", k);
+      picture.SetActive(false);
+      into.oppimage.push_back(&picture);
+    }
+    into.oppName = &Label(e, "oppName", holder, {0.5f, 0.9f}, "?", {120, 24});
+  };
+  for (int i = 0; i < opponentselectionScript::kSlots; ++i) {
+    // The player's slot stands first in the opening column, slot 0 beside it.
+    slot(fmt::format("oppImage{}", i), {0.08f, 0.25f + 0.1f * static_cast<float>(i)},
+         bracket.oppImage[i]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    engine::vec2 anchor = i < 3 ? engine::vec2{0.35f, 0.3f + 0.2f * static_cast<float>(i)}
+                                : engine::vec2{0.65f, 0.5f};
+    slot(fmt::format("oppImage2_{}", i), anchor, bracket.oppImage2[i]);
+  }
+  struct Draw {
+    const char* name;
+    void (opponentselectionScript::*handler)();
+  };
+  const Draw draw =
+      stage == 1 ? Draw{"SetTheNameAndImage", &opponentselectionScript::SetTheNameAndImage}
+      : stage == 2
+          ? Draw{"SetTheNameAndImageStage2", &opponentselectionScript::SetTheNameAndImageStage2}
+          : Draw{"SetTheNameAndImageStage3", &opponentselectionScript::SetTheNameAndImageStage3};
+  Button(e, draw.name, panel, {0.85f, 0.9f}, "Draw",
+         [&bracket, handler = draw.handler] { (bracket.*handler)(); });
+  widgets::Loading loading = widgets::LoadingPanel(e, "loading", "loadingbar", panel, false);
+  bracket.loading = loading.panel;
+  bracket.loadingbar = loading.bar;
+  return panel;
+}
+
+RaceScenePanels BuildRaceScenePanels(engine::Engine& e, GameObject& canvas,
+                                     const RaceMenuData& data, GameObject* previousPanel) {
+  RaceScenePanels panels;
+  panels.trackSelectionPanel = &BuildRaceTrackSelectionPanel(e, canvas, data.trackCount);
+  panels.levelselection =
+      &BuildCareerPanel(e, canvas, "levelselection", data.career, previousPanel, data.links);
+  panels.challengePanel = &BuildBracketPanel(e, canvas, "challengePanel", 2, data.opponentNames);
+  panels.challengePanel2 = &BuildBracketPanel(e, canvas, "challengePanel2", 3, data.opponentNames);
+  return panels;
+}
+
+void BuildRaceMenu(engine::Engine& e) {
+  // Everything is read and checked before the first object exists: bad data leaves the
+  // scene with its one message and nothing to play on.
+  RaceMenuData data;
+  try {
+    data = LoadRaceMenuData();
+  } catch (const DataError& error) {
+    ShowDataError(e, error);
+    return;
+  }
+  BuildRaceMenuFrom(e, data);
+}
+
+}  // namespace content

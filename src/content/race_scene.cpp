@@ -1,0 +1,638 @@
+// The race scene "mode1": six tracks, the player's buses in showroom order, seven opponent
+// buses, the race's HUD and panels. Everything comes from the data files; nothing is built
+// until every file has been read and checked.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "audio/audio_script.h"
+#include "content/data_file.h"
+#include "content/race_menu.h"
+#include "content/race_menu_data.h"
+#include "content/scenes.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/script.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "race/ai_car_pointer_script.h"
+#include "race/car_pointer_script.h"
+#include "race/enable_traffic_colliders.h"
+#include "race/flame_animation.h"
+#include "race/game_manager.h"
+#include "race/lens_flayer_handler_script.h"
+#include "race/level_manager_script.h"
+#include "race/speed_meter.h"
+#include "race/trackinfo.h"
+#include "race/waypoints_counter.h"
+#include "race/wheelrotation.h"
+#include "vehicle/ai_driver.h"
+#include "vehicle/chase_camera.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/waypoint_route.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::vec2;
+using engine::vec3;
+
+// ---------------------------------------------------------------------------------------------
+// The data
+
+struct BusData {
+  std::string name;
+  float maxSpeed = 0.0f;
+};
+
+// A place part of the way along a leg of the route; leg i ends at point i.
+struct OnLeg {
+  int leg = 0;
+  float at = 0.5f;
+};
+
+struct TrackData {
+  std::string name;
+  int opponentBuscheckpointTime = 500;
+  std::vector<vec2> points;  // x, z
+  std::vector<OnLeg> checkpoints;
+  std::vector<OnLeg> opponentcheckpoints;
+};
+
+struct RaceData {
+  std::vector<BusData> buses;
+  std::vector<BusData> opponents;
+  std::vector<std::string> names;
+  std::vector<TrackData> tracks;
+  vec2 playerGrid{0.0f};
+  std::vector<vec2> spawnPoints;
+  std::vector<vec3> trafficCars;  // x, z, heading
+  float messageSeconds = 2.5f;
+  RaceMenuData menu;  // the setup panels that lead to the next race
+};
+
+constexpr float kWorldLimit = 100000.0f;
+
+std::vector<float> Numbers(const DataFile& file, const nlohmann::json& value,
+                           std::string_view where, std::string_view field, std::size_t count) {
+  if (!value.is_array() || value.size() != count) {
+    file.Fail(where, field, fmt::format("is not a list of {} numbers", count));
+  }
+  std::vector<float> out;
+  for (const auto& v : value) {
+    if (!v.is_number()) file.Fail(where, field, fmt::format("is not a list of {} numbers", count));
+    const double d = v.get<double>();
+    if (!(std::abs(d) <= kWorldLimit)) file.Fail(where, field, "holds a number out of range");
+    out.push_back(static_cast<float>(d));
+  }
+  return out;
+}
+
+vec2 Point(const DataFile& file, const nlohmann::json& value, std::string_view where,
+           std::string_view field) {
+  auto n = Numbers(file, value, where, field, 2);
+  return {n[0], n[1]};
+}
+
+std::vector<OnLeg> Placements(const DataFile& file, const nlohmann::json& track,
+                              const std::string& where, std::string_view field, int legs) {
+  std::vector<OnLeg> out;
+  const auto& list = file.Array(track, where, field, 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string at = DataFile::Item(where, field, i);
+    out.push_back({file.Int(list[i], at, "leg", 0, legs - 1), file.Float(list[i], at, "at", 0, 1)});
+  }
+  return out;
+}
+
+RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu) {
+  RaceData data;
+  // The showroom's buses in its order, and the nine opponent identities in the bracket's.
+  for (const ShowroomVehicle& v : menu.vehicles) {
+    data.buses.push_back({v.name, static_cast<float>(v.speed)});
+  }
+  data.names = menu.opponentNames;
+
+  const DataFile race = DataFile::Load(dir / "race.json");
+  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1);
+  for (std::size_t i = 0; i < rivals.size(); ++i) {
+    const std::string at = DataFile::Item("", "opponentBuses", i);
+    data.opponents.push_back({race.Text(rivals[i], at, "name"),
+                              static_cast<float>(race.Int(rivals[i], at, "maxSpeed", 20, 600))});
+  }
+  const auto& grid = race.Object(race.root(), "", "grid");
+  data.playerGrid = Point(race, race.Array(grid, "grid", "player", 2, 2), "grid", "player");
+  const auto& spawns = race.Array(grid, "grid", "spawnPoints", data.opponents.size());
+  for (std::size_t i = 0; i < spawns.size(); ++i) {
+    data.spawnPoints.push_back(
+        Point(race, spawns[i], "grid", DataFile::Item("", "spawnPoints", i)));
+  }
+  const auto& traffic = race.Array(race.root(), "", "trafficCars", 0);
+  for (std::size_t i = 0; i < traffic.size(); ++i) {
+    auto n = Numbers(race, traffic[i], "", DataFile::Item("", "trafficCars", i), 3);
+    data.trafficCars.push_back({n[0], n[1], n[2]});
+  }
+  data.messageSeconds = race.Float(race.root(), "", "messageSeconds", 0.5f, 30.0f);
+
+  const DataFile tracks = DataFile::Load(dir / "tracks.json");
+  const auto& list = tracks.Array(tracks.root(), "", "tracks", 1);
+  for (std::size_t t = 0; t < list.size(); ++t) {
+    const std::string where = DataFile::Item("", "tracks", t);
+    TrackData track;
+    track.name = tracks.Text(list[t], where, "name");
+    track.opponentBuscheckpointTime =
+        tracks.Int(list[t], where, "opponentBuscheckpointTime", 0, 100000);
+    const auto& points = tracks.Array(list[t], where, "points", 3);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      track.points.push_back(Point(tracks, points[i], where, DataFile::Item("", "points", i)));
+    }
+    const int legs = static_cast<int>(track.points.size());
+    track.checkpoints = Placements(tracks, list[t], where, "checkpoints", legs);
+    track.opponentcheckpoints = Placements(tracks, list[t], where, "opponentcheckpoints", legs);
+    data.tracks.push_back(std::move(track));
+  }
+  data.menu = LoadRaceMenuData();
+  return data;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene helpers
+
+// Hides the message line a while after it last changed.
+class MessageLine : public engine::Script {
+ public:
+  engine::Text* label = nullptr;
+  float seconds = 2.5f;
+
+ protected:
+  void OnEnable() override {
+    shownAt_ = engine::Time::time();
+    if (label != nullptr) shown_ = label->text;
+  }
+  void Update() override {
+    if (label == nullptr) return;
+    if (label->text != shown_) {
+      shown_ = label->text;
+      shownAt_ = engine::Time::time();
+    } else if (engine::Time::time() - shownAt_ >= seconds) {
+      gameObject().SetActive(false);
+    }
+  }
+
+ private:
+  std::string shown_;
+  double shownAt_ = 0.0;
+};
+
+class Builder {
+ public:
+  Builder(engine::Engine& e, const RaceData& data, const RaceMenuData& menu)
+      : e_(e), data_(data), menu_(menu) {}
+
+  void Build() {
+    GameObject& root = e_.CreateObject("GameManager");
+    gm_ = &root.AddComponent<GameManager>();
+    root.AddComponent<LevelManagerScript>();
+    AudioScript::AddTo(e_.CreateObject("AudioScript"));
+    gm_->randomNames = data_.names;
+
+    BuildTracks();
+    BuildCars();
+    BuildOpponents();
+    BuildTraffic();
+    BuildCameras();
+    BuildMap();
+    BuildHud();
+    BuildLineup();
+    BuildResult();
+    BuildFailed();
+    BuildPause();
+    BuildOtherPanels();
+  }
+
+ private:
+  static float Heading(vec2 from, vec2 to) {
+    vec2 d = to - from;
+    return glm::degrees(std::atan2(d.x, d.y));
+  }
+
+  GameObject& Object(std::string name, GameObject* parent, vec2 at = vec2{0.0f},
+                     float heading = 0.0f, bool active = true) {
+    GameObject& o = e_.CreateObject(std::move(name), parent);
+    o.transform().SetPosition({at.x, 0.0f, at.y});
+    o.transform().SetEulerAngles({0.0f, heading, 0.0f});
+    if (!active) o.SetActive(false);
+    return o;
+  }
+
+  static engine::Renderer& Draw(GameObject& o, engine::Renderer::Shape shape, vec3 size,
+                                engine::Color color, int layer) {
+    auto& r = o.AddComponent<engine::Renderer>();
+    r.shape = shape;
+    r.size = size;
+    r.material.color = color;
+    r.layer = layer;
+    return r;
+  }
+
+  GameObject& Widget(std::string name, GameObject& parent, vec2 anchor, vec2 size,
+                     bool active = true) {
+    GameObject& o = e_.CreateObject(std::move(name), &parent);
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.anchor = anchor;
+    rect.size = size;
+    if (!active) o.SetActive(false);
+    return o;
+  }
+
+  engine::Text& Label(std::string name, GameObject& parent, vec2 anchor, std::string_view text,
+                      vec2 size = {220, 30}, int fontSize = 18) {
+    auto& label = Widget(std::move(name), parent, anchor, size).AddComponent<engine::Text>();
+    label.SetText(text);
+    label.fontSize = fontSize;
+    return label;
+  }
+
+  GameObject& Panel(std::string name, bool active = false) {
+    GameObject& panel = Widget(std::move(name), *canvas_, {0.5f, 0.5f}, {900, 560}, active);
+    panel.AddComponent<engine::Image>().color = {0.05f, 0.08f, 0.15f, 0.92f};
+    return panel;
+  }
+
+  template <class F>
+  GameObject& Button(std::string name, GameObject& parent, vec2 anchor, std::string_view caption,
+                     F handler, bool active = true) {
+    GameObject& o = Widget(std::move(name), parent, anchor, {180, 50}, active);
+    o.AddComponent<engine::Button>().onClick = handler;
+    o.AddComponent<engine::Text>().SetText(caption);
+    return o;
+  }
+
+  void BuildTracks() {
+    GameObject& levels = Object("Levels", nullptr);
+    for (std::size_t t = 0; t < data_.tracks.size(); ++t) {
+      const TrackData& td = data_.tracks[t];
+      GameObject& track = Object(fmt::format("tracks[{}]", t), &levels, vec2{0.0f}, 0.0f, false);
+      auto& info = track.AddComponent<trackinfo>();
+      info.opponentBuscheckpointTime = td.opponentBuscheckpointTime;
+
+      GameObject& route = Object("trackWayPoints", &track);
+      for (std::size_t i = 0; i < td.points.size(); ++i) {
+        Object(fmt::format("wp{}", i), &route, td.points[i]);
+      }
+      info.trackWayPoints = &route.AddComponent<vehicle::WaypointRoute>();
+
+      // The road: one strip per leg, a disc at every bend.
+      GameObject& road = Object("road", &track);
+      const std::size_t n = td.points.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        vec2 a = td.points[(i + n - 1) % n];
+        vec2 b = td.points[i];
+        GameObject& strip = Object(fmt::format("leg{}", i), &road, (a + b) * 0.5f, Heading(a, b));
+        Draw(strip, engine::Renderer::Shape::Box, {kRoadWidth, 0.1f, glm::length(b - a)},
+             {0.3f, 0.3f, 0.32f, 1.0f}, 0);
+        GameObject& bend = Object(fmt::format("bend{}", i), &road, b);
+        Draw(bend, engine::Renderer::Shape::Disc, {kRoadWidth, 0.1f, kRoadWidth},
+             {0.3f, 0.3f, 0.32f, 1.0f}, 0);
+      }
+
+      for (std::size_t g = 0; g < td.checkpoints.size(); ++g) {
+        auto [at, heading] = Along(td, td.checkpoints[g]);
+        GameObject& gate = Object(fmt::format("checkpoints[{}]", g), &track, at, heading);
+        GameObject& trigger = Object("trigger", &gate, at, heading);
+        trigger.tag = "checkpoint";
+        auto& box = trigger.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {kRoadWidth + 16.0f, 8.0f, 6.0f};
+        Draw(trigger, engine::Renderer::Shape::Box, {kRoadWidth + 4.0f, 0.2f, 2.0f},
+             {1.0f, 0.8f, 0.1f, 1.0f}, 1);
+        GameObject& effect = Object("passEffect", &gate, at, heading);
+        Draw(effect, engine::Renderer::Shape::Disc, {8.0f, 0.2f, 8.0f}, {0.2f, 1.0f, 0.4f, 0.6f},
+             2);
+        info.checkpoints.push_back(&gate);
+      }
+      for (std::size_t g = 0; g < td.opponentcheckpoints.size(); ++g) {
+        auto [at, heading] = Along(td, td.opponentcheckpoints[g]);
+        GameObject& volume = Object(fmt::format("opponentcheckpoint[{}]", g), &track, at, heading);
+        volume.tag = "opponentcheckpoint";
+        auto& box = volume.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {kRoadWidth + 16.0f, 8.0f, 6.0f};
+      }
+      gm_->tracks.push_back(&info);
+    }
+  }
+
+  static std::pair<vec2, float> Along(const TrackData& td, OnLeg place) {
+    const std::size_t n = td.points.size();
+    vec2 a = td.points[(place.leg + n - 1) % n];
+    vec2 b = td.points[place.leg];
+    return {a + (b - a) * place.at, Heading(a, b)};
+  }
+
+  // Body, volume, wheels and roof lights of a bus.
+  GameObject& Bus(const std::string& name, GameObject& parent, vec2 at, float maxSpeed,
+                  engine::Color color) {
+    GameObject& bus = Object(name, &parent, at, 0.0f, false);
+    bus.AddComponent<engine::Rigidbody>();
+    bus.AddComponent<engine::BoxCollider>().size = {3.0f, 3.5f, 12.0f};
+    auto& controller = bus.AddComponent<vehicle::VehicleController>();
+    controller.maxSpeed = maxSpeed;
+    Draw(bus, engine::Renderer::Shape::Box, {3.0f, 3.5f, 12.0f}, color, 3);
+
+    auto& wheels = bus.AddComponent<wheelrotation>();
+    auto wheel = [&](const char* wheelName, float x, float z) {
+      GameObject& w = e_.CreateObject(wheelName, &bus);
+      w.transform().SetLocalPosition({x, -1.2f, z});
+      return &w;
+    };
+    wheels.wheelFR = wheel("wheelFR", 1.4f, 4.0f);
+    wheels.wheelFL = wheel("wheelFL", -1.4f, 4.0f);
+    wheels.wheelRR = wheel("wheelRR", 1.4f, -4.0f);
+    wheels.wheelRL = wheel("wheelRL", -1.4f, -4.0f);
+
+    auto& lights = bus.AddComponent<LensFlayerHandlerScript>();
+    auto flare = [&](const char* flareName, float x, engine::Color c) {
+      GameObject& f = e_.CreateObject(flareName, &bus);
+      f.transform().SetLocalPosition({x, 1.9f, 5.5f});
+      auto& lens = f.AddComponent<engine::LensFlare>();
+      lens.color = c;
+      lens.SetEnabled(false);
+      return &lens;
+    };
+    lights.car1BL = flare("car1BL", -0.8f, {0.2f, 0.4f, 1.0f, 1.0f});
+    lights.car1RL = flare("car1RL", 0.8f, {1.0f, 0.1f, 0.1f, 1.0f});
+    return bus;
+  }
+
+  void BuildCars() {
+    GameObject& cars = Object("Cars", nullptr);
+    finish_ = &Object("p_effects", nullptr, data_.playerGrid, 0.0f, false);
+    Draw(*finish_, engine::Renderer::Shape::Disc, {30.0f, 0.2f, 30.0f}, {1.0f, 0.9f, 0.2f, 0.5f},
+         4);
+    endCam_ = &Object("end_cam", nullptr, data_.playerGrid, 0.0f, false);
+    endCam_->AddComponent<engine::Camera>().viewSize = 40.0f;
+    for (const BusData& bd : data_.buses) {
+      GameObject& bus =
+          Bus(bd.name, cars, data_.playerGrid, bd.maxSpeed, {1.0f, 0.85f, 0.1f, 1.0f});
+      auto* controller = bus.GetComponent<vehicle::VehicleController>();
+      controller->SetEnabled(false);  // the intro lets the player drive
+      auto& counter = bus.AddComponent<WaypointsCounter>();
+      controller->waypointsSource = &counter.totalWaypointPassed;
+      counter.p_effects = finish_;
+      counter.end_cam = endCam_;
+      counters_.push_back(&counter);
+      gm_->Cars.push_back(&bus);
+    }
+  }
+
+  void BuildOpponents() {
+    GameObject& rivals = Object("OpponentCars", nullptr);
+    GameObject& spawns = Object("spawnPoints", nullptr);
+    const engine::Color colors[] = {
+        {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.9f, 1}, {0.2f, 0.8f, 0.3f, 1}, {1.0f, 0.5f, 0.1f, 1},
+        {0.7f, 0.3f, 0.9f, 1}, {0.1f, 0.8f, 0.8f, 1}, {0.8f, 0.8f, 0.8f, 1}};
+    for (std::size_t k = 0; k < data_.opponents.size(); ++k) {
+      const BusData& bd = data_.opponents[k];
+      GameObject& bus = Bus(bd.name, rivals, data_.spawnPoints[k], bd.maxSpeed, colors[k % 7]);
+      bus.AddComponent<vehicle::AIDriver>().SetEnabled(false);  // the intro releases them
+      gm_->OpponentCars.push_back(&bus);
+      gm_->spawnPoints.push_back(
+          &Object(fmt::format("spawnPoints[{}]", k), &spawns, data_.spawnPoints[k]));
+    }
+  }
+
+  void BuildTraffic() {
+    GameObject& traffic = Object("trafficCars", nullptr);
+    auto& arming = traffic.AddComponent<EnableTrafficColliders>();
+    for (std::size_t i = 0; i < data_.trafficCars.size(); ++i) {
+      const vec3 t = data_.trafficCars[i];
+      GameObject& car = Object(fmt::format("trafficCar{}", i), &traffic, {t.x, t.y}, t.z);
+      auto& box = car.AddComponent<engine::BoxCollider>();
+      box.size = {2.0f, 1.6f, 4.5f};
+      box.SetEnabled(false);
+      Draw(car, engine::Renderer::Shape::Box, box.size, {0.6f, 0.6f, 0.7f, 1.0f}, 3);
+      arming.trafficCars.push_back(&box);
+    }
+  }
+
+  void BuildCameras() {
+    GameObject& chase = Object("m_cam", nullptr, data_.playerGrid);
+    chase.AddComponent<engine::Camera>();
+    chase.AddComponent<vehicle::ChaseCamera>();
+    gm_->m_cam = &chase;
+    GameObject& map = Object("mapCamera", nullptr, vec2{0.0f}, 0.0f, false);
+    auto& mapView = map.AddComponent<engine::Camera>();
+    mapView.isMap = true;
+    mapView.viewSize = 500.0f;
+    gm_->mapCamera = &map;
+    GameObject& intro =
+        Object("Vbcam", nullptr, data_.playerGrid + vec2{30.0f, 20.0f}, -120.0f, false);
+    intro.AddComponent<engine::Camera>().viewSize = 50.0f;
+    gm_->Vbcam = &intro;
+    GameObject& music = Object("bgSound", nullptr, vec2{0.0f}, 0.0f, false);
+    auto& source = music.AddComponent<engine::AudioSource>();
+    source.clip = &engine::LoadClip("raceMusic", 120.0f);
+    source.loop = true;
+    source.playOnAwake = true;
+    gm_->bgSound = &music;
+  }
+
+  void BuildMap() {
+    GameObject& mapView = Object("MapView", nullptr);
+    for (std::size_t t = 0; t < data_.tracks.size(); ++t) {
+      const TrackData& td = data_.tracks[t];
+      GameObject& map = Object(fmt::format("trackMaps[{}]", t), &mapView, vec2{0.0f}, 0.0f, false);
+      const std::size_t n = td.points.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        vec2 a = td.points[(i + n - 1) % n];
+        vec2 b = td.points[i];
+        GameObject& line = Object(fmt::format("line{}", i), &map, (a + b) * 0.5f, Heading(a, b));
+        line.transform().SetPosition({(a.x + b.x) * 0.5f, -260.0f, (a.y + b.y) * 0.5f});
+        Draw(line, engine::Renderer::Shape::Line, {2.0f, 0.1f, glm::length(b - a)},
+             {1.0f, 1.0f, 1.0f, 0.8f}, 5);
+      }
+      gm_->trackMaps.push_back(&map);
+    }
+    GameObject& mine = Object("playerPointer", &mapView);
+    mine.AddComponent<CarPointerScript>();
+    Draw(mine, engine::Renderer::Shape::Disc, {16.0f, 0.1f, 16.0f}, {1.0f, 0.85f, 0.1f, 1.0f}, 6);
+    for (std::size_t k = 0; k < data_.opponents.size(); ++k) {
+      GameObject& marker =
+          Object(fmt::format("opponentCarsPointers[{}]", k), &mapView, vec2{0.0f}, 0.0f, false);
+      marker.AddComponent<AiCarPointerScript>().OpponentCarNo = static_cast<int>(k);
+      Draw(marker, engine::Renderer::Shape::Disc, {14.0f, 0.1f, 14.0f}, {0.9f, 0.3f, 0.3f, 1.0f},
+           6);
+      e_.CreateObject("nameTxt", &marker).AddComponent<engine::Text3D>();
+      gm_->opponentCarsPointers.push_back(&marker);
+    }
+  }
+
+  void BuildHud() {
+    canvas_ = &e_.CreateObject("Canvas");
+    canvas_->AddComponent<engine::UIRect>().size = {1280, 720};
+    GameObject& hud = Widget("hud", *canvas_, {0.5f, 0.5f}, {1280, 720});
+    gm_->timeTxt = &Label("timeTxt", hud, {0.5f, 0.05f}, "", {300, 36}, 24);
+    gm_->lapsOutOf = &Label("lapsOutOf", hud, {0.88f, 0.05f}, "");
+    gm_->positionOutOf = &Label("positionOutOf", hud, {0.88f, 0.11f}, "");
+    gm_->Gotxt = &Widget("Gotxt", hud, {0.5f, 0.3f}, {300, 80});
+    gm_->Gotxt->AddComponent<engine::Text>().SetText("GET READY");
+
+    GameObject& message = Widget("updateText", hud, {0.5f, 0.2f}, {500, 40}, false);
+    auto& messageText = message.AddComponent<engine::Text>();
+    messageText.fontSize = 28;
+    auto& line = message.AddComponent<MessageLine>();
+    line.label = &messageText;
+    line.seconds = data_.messageSeconds;
+    gm_->updateText = &message;
+
+    gm_->pausebutton = &Button(
+        "PauseButton", hud, {0.05f, 0.06f}, "II", [gm = gm_] { gm->PauseButton(); }, false);
+
+    GameObject& dial = Widget("SpeedMeter", hud, {0.9f, 0.85f}, {160, 160});
+    auto& meter = dial.AddComponent<SpeedMeter>();
+    meter.busSpeedText = &Label("busSpeedText", dial, {0.5f, 0.7f}, "0");
+    meter.needle = &Widget("needle", dial, {0.5f, 0.5f}, {6, 70}).transform();
+
+    GameObject& flame = Widget("nitroFlame", hud, {0.1f, 0.85f}, {60, 60});
+    auto& flames = flame.AddComponent<FlameAnimation>();
+    flames.Flame = &flame.AddComponent<engine::Image>();
+    flames.flame1 = "flame1";
+    flames.flame2 = "flame2";
+    flames.flame3 = "flame3";
+    flames.flame4 = "flame4";
+
+    GameObject& black = Widget("blackScreen", hud, {0.5f, 0.5f}, {1280, 720}, false);
+    black.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+    for (WaypointsCounter* counter : counters_) counter->blackScreen = &black;
+
+    GameObject& rows = Widget("positionImages", hud, {0.1f, 0.3f}, {220, 320});
+    const std::size_t buses = data_.opponents.size() + 1;
+    for (std::size_t j = 0; j < buses; ++j) {
+      GameObject& row = Widget(fmt::format("positionImages[{}]", j), rows,
+                               {0.5f, 0.06f + 0.12f * static_cast<float>(j)}, {220, 34}, j == 0);
+      row.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.1f, 0.6f};
+      gm_->positionImages.push_back(&row);
+      gm_->Name_txt_on_positionimage.push_back(
+          &Label("Name_txt_on_positionimage", row, {0.6f, 0.5f}, ""));
+    }
+  }
+
+  void BuildLineup() {
+    GameObject& panel = Panel("lineupPanel", true);
+    Label("titleTxt", panel, {0.5f, 0.08f}, "STARTING GRID", {400, 40}, 28);
+    const std::size_t buses = data_.opponents.size() + 1;
+    for (std::size_t i = 0; i < buses; ++i) {
+      GameObject& entry = Widget(fmt::format("imagesAtStart[{}]", i), panel,
+                                 {0.5f, 0.18f + 0.09f * static_cast<float>(i)}, {600, 40}, i == 0);
+      Label("nameTxt", entry, {0.3f, 0.5f}, i == 0 ? "You" : "");
+      Label("busNameTxt", entry, {0.7f, 0.5f}, "");
+      gm_->imagesAtStart.push_back(&entry);
+    }
+    // Go closes the grid and starts the intro.
+    Button("GoButton", panel, {0.5f, 0.93f}, "GO", [gm = gm_, lineup = &panel] {
+      lineup->SetActive(false);
+      gm->GoButton();
+    });
+  }
+
+  void BuildResult() {
+    GameObject& panel = Panel("resultpanel");
+    gm_->resultpanel = &panel;
+    Label("titleTxt", panel, {0.5f, 0.06f}, "RACE RESULT", {400, 40}, 28);
+    GameObject& rows = Widget("resultPositions", panel, {0.5f, 0.42f}, {820, 300});
+    const std::size_t buses = data_.opponents.size() + 1;
+    for (std::size_t i = 0; i < buses; ++i) {
+      GameObject& row = Widget(fmt::format("resultPositions[{}]", i), rows,
+                               {0.5f, 0.06f + 0.125f * static_cast<float>(i)}, {820, 32}, false);
+      Label("placeTxt", row, {0.05f, 0.5f}, fmt::format("{}", i + 1), {60, 30});
+      Label("nameTxt", row, {0.25f, 0.5f}, "");
+      Label("busNameTxt", row, {0.5f, 0.5f}, "");
+      Label("bestLapTxt", row, {0.72f, 0.5f}, "");
+      Label("totalTimeTxt", row, {0.9f, 0.5f}, "");
+      gm_->resultPositions.push_back(&row);
+    }
+    gm_->resultPosText = &Label("resultPosText", panel, {0.42f, 0.8f}, "", {60, 40}, 32);
+    gm_->result_endingText = &Label("result_endingText", panel, {0.48f, 0.8f}, "", {60, 40}, 24);
+    gm_->rewardtext = &Label("rewardtext", panel, {0.62f, 0.8f}, "", {120, 40}, 28);
+    gm_->RewardButton = &Button("WatchVideoButton", panel, {0.2f, 0.93f}, "WATCH VIDEO: 2X",
+                                [gm = gm_] { gm->WatchVideoButton(); });
+    Button("HomeButton", panel, {0.4f, 0.93f}, "HOME", [gm = gm_] { gm->HomeButton(); });
+    Button("RetryButton", panel, {0.6f, 0.93f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
+    Button("NextButton", panel, {0.8f, 0.93f}, "NEXT", [gm = gm_] { gm->NextButton(); });
+  }
+
+  void BuildFailed() {
+    GameObject& panel = Panel("failedPanel");
+    gm_->failedPanel = &panel;
+    gm_->failedText = &Label("failedText", panel, {0.5f, 0.3f}, "RACE LOST", {500, 50}, 36);
+    Label("failedSubText", gm_->failedText->gameObject(), {0.5f, 1.5f}, "BETTER LUCK NEXT TIME",
+          {500, 40}, 22);
+    Button("HomeButton", panel, {0.35f, 0.8f}, "HOME", [gm = gm_] { gm->HomeButton(); });
+    Button("RetryButton", panel, {0.65f, 0.8f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
+  }
+
+  void BuildPause() {
+    GameObject& panel = Panel("pausePanel");
+    gm_->pausePanel = &panel;
+    Label("titleTxt", panel, {0.5f, 0.2f}, "PAUSED", {400, 50}, 36);
+    Button("ResumeButton", panel, {0.5f, 0.45f}, "RESUME", [gm = gm_] { gm->ResumeButton(); });
+    Button("RetryButton", panel, {0.5f, 0.6f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
+    Button("HomeButton", panel, {0.5f, 0.75f}, "HOME", [gm = gm_] { gm->HomeButton(); });
+  }
+
+  void BuildOtherPanels() {
+    // Filled by the race setup screens that the race scene holds as panels.
+    RaceScenePanels panels = BuildRaceScenePanels(e_, *canvas_, data_.menu, gm_->resultpanel);
+    gm_->levelselection = panels.levelselection;
+    gm_->trackSelectionPanel = panels.trackSelectionPanel;
+    gm_->challengePanel = panels.challengePanel;
+    gm_->challengePanel2 = panels.challengePanel2;
+
+    GameObject& loading = Panel("loading");
+    Label("loadingTxt", loading, {0.5f, 0.45f}, "LOADING", {300, 40}, 28);
+    auto& bar =
+        Widget("loadingbar", loading, {0.5f, 0.6f}, {600, 24}).AddComponent<engine::Slider>();
+    bar.SetRange(0, 100);
+    bar.SetWholeNumbers(true);
+    gm_->loading = &loading;
+    gm_->loadingbar = &bar;
+  }
+
+  static constexpr float kRoadWidth = 28.0f;
+
+  engine::Engine& e_;
+  const RaceData& data_;
+  const RaceMenuData& menu_;
+  GameManager* gm_ = nullptr;
+  GameObject* canvas_ = nullptr;
+  GameObject* finish_ = nullptr;
+  GameObject* endCam_ = nullptr;
+  std::vector<WaypointsCounter*> counters_;
+};
+
+}  // namespace
+
+void BuildRace(engine::Engine& engine) {
+  RaceMenuData menu;
+  RaceData data;
+  try {
+    menu = LoadRaceMenuData();
+    data = LoadRaceData(ContentDir(), menu);
+  } catch (const DataError& error) {
+    // Nothing of the race is built on data that did not read whole.
+    engine::Log::Error(error.what());
+    engine.CreateObject("raceDataError").AddComponent<engine::Text>().SetText(error.what());
+    return;
+  }
+  Builder(engine, data, menu).Build();
+}
+
+}  // namespace content

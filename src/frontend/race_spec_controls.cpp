@@ -1,0 +1,25 @@
+#include "frontend/race_spec_controls.h"
+
+#include "engine/ui.h"
+#include "frontend/mode_selection.h"
+#include "frontend/screen_common.h"
+
+void RaceSpecControls::LapsButton(int laps) {
+  frontend::BrowseCue();
+  if (laps < 1 || laps > ModeSelection::kMaxLaps || LapCount == nullptr) return;
+  LapCount->Format("{}", laps);
+}
+
+void RaceSpecControls::OpponentsButton(int opponents) {
+  frontend::BrowseCue();
+  if (opponents < 1 || opponents > ModeSelection::kMaxOpponents || AiCount == nullptr) return;
+  AiCount->Format("{}", opponents);
+}
+
+void RaceSpecControls::DifficultyButton(const std::string& difficulty) {
+  frontend::BrowseCue();
+  if (Difficulity == nullptr) return;
+  if (difficulty == "Easy" || difficulty == "Medium" || difficulty == "Hard") {
+    Difficulity->SetText(difficulty);
+  }
+}

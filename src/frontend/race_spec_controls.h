@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/script.h"
+
+namespace engine {
+class Text;
+}
+
+// The choices of the race-specification panel: they write the laps, the number of opponents
+// and the difficulty into the labels that the Race Now button reads.
+class RaceSpecControls : public engine::Script {
+ public:
+  // Set in the scene: the mode panel's `LapCount`, `AiCount` and `Difficulity`.
+  engine::Text* LapCount = nullptr;
+  engine::Text* AiCount = nullptr;
+  engine::Text* Difficulity = nullptr;
+
+  // Values outside what the race can hold are not written.
+  void LapsButton(int laps);
+  void OpponentsButton(int opponents);
+  void DifficultyButton(const std::string& difficulty);
+};

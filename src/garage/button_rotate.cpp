@@ -1,0 +1,9 @@
+#include "garage/button_rotate.h"
+
+#include "engine/time.h"
+#include "engine/transform.h"
+
+void buttonRotate::Update() {
+  transform().Rotate(engine::vec3{0.0f, 0.0f, 1.0f}, kDegreesPerSecond * engine::Time::deltaTime(),
+                     engine::Space::Self);
+}

@@ -1,0 +1,209 @@
+#include "garage/car_selection_script.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "ads/ad_manager.h"
+#include "engine/gameobject.h"
+#include "engine/platform.h"
+#include "engine/settings.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+#include "frontend/scene_loading.h"
+#include "frontend/screen_common.h"
+#include "garage/bus_spcifications.h"
+#include "progress/keys.h"
+
+namespace {
+
+constexpr float kSpecificationSeconds = 0.5f;
+constexpr float kCashTweenSeconds = 0.4f;
+
+void ShowButton(engine::Button* button, bool shown) {
+  if (button != nullptr) button->gameObject().SetActive(shown);
+}
+
+int RaceCash() {
+  return engine::Settings::GetInt(progress::kTotalEarning);
+}
+
+}  // namespace
+
+void CarSelectionScript::ResetForTests() {
+  vehicleIndex = 0;
+}
+
+bool CarSelectionScript::owned() const {
+  return engine::Settings::GetInt(progress::CarKey(vehicleIndex)) != 0;
+}
+
+int CarSelectionScript::priceOf(int index) const {
+  return index >= 0 && index < static_cast<int>(prices.size()) ? prices[index] : 0;
+}
+
+void CarSelectionScript::Awake() {
+  CheckLocks();
+}
+
+void CarSelectionScript::OnEnable() {
+  reward_.Listen([this] { addcoins(); });
+  engine::Settings::SetInt(progress::kSelectedVehicle, 1);
+  ShowButton(leftArrow, false);
+  ShowButton(rightArrow, Cars.size() > 1);
+  HideAllCars();
+  vehicleIndex = 0;
+  ShowCar(vehicleIndex);
+  SettheSpecification();
+  // The first vehicle is always owned.
+  engine::Settings::SetInt(progress::CarKey(0), 1);
+  CheckLocks();
+}
+
+void CarSelectionScript::OnDisable() {
+  reward_.Stop();
+}
+
+void CarSelectionScript::Update() {
+  if (Earning != nullptr) Earning->Format("{}$", RaceCash());
+}
+
+void CarSelectionScript::CheckLocks() {
+  // Price, lock and buy button are there only for a vehicle not yet owned.
+  const bool locked = !owned();
+  if (price != nullptr) price->SetActive(locked);
+  if (lockedImage != nullptr) lockedImage->gameObject().SetActive(locked);
+  ShowButton(buyButton, locked);
+}
+
+void CarSelectionScript::SettheSpecification() {
+  if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(Cars.size())) return;
+  const busSpcifications* spec = Cars[vehicleIndex] != nullptr
+                                     ? Cars[vehicleIndex]->GetComponent<busSpcifications>()
+                                     : nullptr;
+  if (spec == nullptr) return;
+  auto tween = [](engine::Slider* slider, int to) {
+    if (slider != nullptr) {
+      engine::TweenSliderValue(*slider, static_cast<float>(to), kSpecificationSeconds, true);
+    }
+  };
+  tween(speedSlider, spec->speed);
+  tween(accelerationSlider, spec->acceleration);
+  tween(handlingSlider, spec->handling);
+}
+
+void CarSelectionScript::HideAllCars() {
+  for (engine::GameObject* car : Cars) frontend::Hide(car);
+}
+
+void CarSelectionScript::ShowCar(int index) {
+  if (index >= 0 && index < static_cast<int>(Cars.size())) frontend::Show(Cars[index]);
+}
+
+void CarSelectionScript::LeftButtonFun() {
+  HideAllCars();
+  frontend::BrowseCue();
+  if (vehicleIndex > 0) --vehicleIndex;
+  ShowCar(vehicleIndex);
+  CheckLocks();
+  SettheSpecification();
+  if (Cash != nullptr) Cash->Format("{}$", priceOf(vehicleIndex));
+  ShowButton(rightArrow, true);
+  ShowButton(leftArrow, vehicleIndex != 0);
+}
+
+void CarSelectionScript::RightButtonFun() {
+  HideAllCars();
+  frontend::BrowseCue();
+  if (vehicleIndex + 1 < static_cast<int>(Cars.size())) ++vehicleIndex;
+  ShowCar(vehicleIndex);
+  CheckLocks();
+  if (Cash != nullptr) Cash->Format("{} $ ", priceOf(vehicleIndex));
+  SettheSpecification();
+  ShowButton(rightArrow, vehicleIndex + 1 < static_cast<int>(Cars.size()));
+  ShowButton(leftArrow, true);
+}
+
+void CarSelectionScript::BuyButton() {
+  frontend::ClickCue();
+  const int cost = priceOf(vehicleIndex);
+  if (!owned() && RaceCash() >= cost) {
+    const int left = RaceCash() - cost;
+    engine::Settings::SetInt(progress::kTotalEarning, left);
+    engine::Settings::SetInt(progress::CarKey(vehicleIndex), 1);
+    if (Earning != nullptr) {
+      Earning->Format("{}$", left);
+      engine::TweenText(*Earning, fmt::format(" {} $ ", left), kCashTweenSeconds, true);
+    }
+    ShowButton(buyButton, false);
+  } else {
+    frontend::Show(insufficientCashPanel);
+  }
+}
+
+void CarSelectionScript::OK() {
+  frontend::ClickCue();
+  frontend::Hide(insufficientCashPanel);
+}
+
+void CarSelectionScript::Next() {
+  frontend::ClickCue();
+  if (engine::Settings::GetInt(progress::CarKey(vehicleIndex)) != 1) {
+    frontend::Show(unlockPanel);
+    return;
+  }
+  engine::Settings::SetInt(progress::kSelectedVehicle, vehicleIndex + 1);
+  HideAllCars();
+  frontend::Show(loadingPanel);
+  DoLoadingAnimation(levelSelection);
+}
+
+void CarSelectionScript::Yes() {
+  BuyButton();
+  frontend::ClickCue();
+  frontend::Hide(unlockPanel);
+  CheckLocks();
+}
+
+void CarSelectionScript::NO() {
+  frontend::ClickCue();
+  frontend::Hide(unlockPanel);
+  CheckLocks();
+}
+
+void CarSelectionScript::Back() {
+  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+  frontend::ClickCue();
+  frontend::Show(loadingPanel);
+  DoLoadingAnimation(mainMenu);
+}
+
+void CarSelectionScript::WatchVideoButton() {
+  frontend::ClickCue();
+  if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
+}
+
+void CarSelectionScript::ShowAdsDialogueButton() {
+  frontend::Show(showAdsDialogue);
+}
+
+void CarSelectionScript::OpenURL(const std::string& url) {
+  frontend::ClickCue();
+  engine::Application::OpenURL(url);
+}
+
+void CarSelectionScript::addcoins() {
+  const int cash = RaceCash() + kRewardCash;
+  engine::Settings::SetInt(progress::kTotalEarning, cash);
+  // Without the "$": the next frame's refresh puts it back.
+  if (Earning != nullptr) Earning->Format("{}", cash);
+}
+
+void CarSelectionScript::DoLoadingAnimation(engine::GameObject* panel) {
+  StartCoroutine(WaitForLoading(panel));
+}
+
+engine::Routine CarSelectionScript::WaitForLoading(engine::GameObject* panel) {
+  return frontend::TimedPanelSwitch(
+      {&gameObject(), loadingPanel, loadingBar, loadingPercentageText, timeToLoad, true}, panel);
+}

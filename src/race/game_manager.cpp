@@ -1,0 +1,637 @@
+#include "race/game_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "ads/ad_manager.h"
+#include "audio/audio_script.h"
+#include "engine/engine.h"
+#include "engine/gameobject.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "frontend/mode_selection.h"
+#include "frontend/opponentselection_script.h"
+#include "frontend/scene_loading.h"
+#include "progress/keys.h"
+#include "race/trackinfo.h"
+#include "race/waypoints_counter.h"
+#include "vehicle/ai_driver.h"
+#include "vehicle/chase_camera.h"
+#include "vehicle/vehicle_controller.h"
+
+GameManager* GameManager::instance = nullptr;
+
+namespace {
+
+constexpr int kTournament = 3;
+constexpr int kCareer = 2;
+constexpr int kQuickRace = 1;
+constexpr int kNoBestLap = 100000;
+constexpr int kLapTableSize = 4;
+constexpr double kTickSeconds = 0.01;
+constexpr std::string_view kNoTime = "--:--:--";
+
+engine::Text* ChildLabel(engine::GameObject* object, int child) {
+  if (object == nullptr || object->transform().childCount() <= child) return nullptr;
+  return object->transform().GetChild(child).gameObject().GetComponent<engine::Text>();
+}
+
+void SetChildLabel(engine::GameObject* object, int child, std::string_view text) {
+  if (engine::Text* label = ChildLabel(object, child)) label->SetText(text);
+}
+
+void Show(engine::GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+// Cues go through the scene's cue player; a scene without one stays silent.
+void Cue(void (AudioScript::*cue)()) {
+  if (AudioScript::instance != nullptr) (AudioScript::instance->*cue)();
+}
+
+void ShowInterstitial() {
+  if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+}
+
+bool TimesAreCountdowns(std::string_view raceType) {
+  return raceType == "elimination" || raceType == "checkpoint";
+}
+
+}  // namespace
+
+std::string RaceTimeText(int ticks) {
+  return fmt::format("{}:{}:{}", ticks / 3600, (ticks / 60) % 60, ticks % 60);
+}
+
+void GameManager::ResetForTests() {
+  instance = nullptr;
+}
+
+GameManager::~GameManager() {
+  if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void GameManager::OnEnable() {
+  instance = this;
+  if (AdManager* ads = AdManager::Instance()) {
+    rewardSource_ = ads;
+    rewardListener_ = ads->onRewardedAdComplete.Add([this] { DoubleTheReward(); });
+  }
+  trackNo = ModeSelection::trackNo - 1;
+  raceType = ModeSelection::raceType;
+  lapToComplete = ModeSelection::laps;
+  opponentBuses = ModeSelection::opponents;
+  DifficulityLevel = ModeSelection::difficulitylevel;
+}
+
+void GameManager::OnDisable() {
+  if (rewardSource_ == nullptr) return;
+  // Only from the manager it was added to, if that one is still the run's manager.
+  if (AdManager::Instance() == rewardSource_) {
+    rewardSource_->onRewardedAdComplete.Remove(rewardListener_);
+  }
+  rewardSource_ = nullptr;
+  rewardListener_ = 0;
+}
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool GameManager::SceneFits() {
+  auto fail = [](std::string_view what) {
+    engine::Log::Error(fmt::format("The race cannot start: {}", what));
+    return false;
+  };
+  if (Cars.empty()) return fail("the scene has no bus for the player");
+  if (selectedCar < 0 || selectedCar >= static_cast<int>(Cars.size())) {
+    // A stored choice the scene does not have (never chosen, or from another build).
+    engine::Log::Error(
+        fmt::format("Stored vehicle {} is not one of the {} buses; the race uses bus 1",
+                    selectedCar + 1, Cars.size()));
+    selectedCar = 0;
+  }
+  player_ = Cars[selectedCar]->GetComponent<vehicle::VehicleController>();
+  counter_ = Cars[selectedCar]->GetComponent<WaypointsCounter>();
+  if (player_ == nullptr || counter_ == nullptr) {
+    return fail(fmt::format("the bus \"{}\" has no vehicle controller or waypoint counter",
+                            Cars[selectedCar]->name));
+  }
+  if (trackNo < 0 || trackNo >= static_cast<int>(tracks.size()) ||
+      trackNo >= static_cast<int>(trackMaps.size()) || tracks[trackNo]->trackWayPoints == nullptr) {
+    return fail(fmt::format("there is no track {}", trackNo + 1));
+  }
+  const std::size_t opponents = static_cast<std::size_t>(std::max(opponentBuses, 0));
+  if (opponentBuses < 0 || opponents > OpponentCars.size() ||
+      opponents > opponentCarsPointers.size() || opponents > spawnPoints.size()) {
+    return fail(fmt::format("the scene has no room for {} opponents", opponentBuses));
+  }
+  if (opponents + 1 > positionImages.size() || opponents + 1 > Name_txt_on_positionimage.size() ||
+      opponents + 1 > imagesAtStart.size() || opponents + 1 > resultPositions.size()) {
+    return fail(
+        fmt::format("the standings, lineup or results have no room for {} buses", opponents + 1));
+  }
+  if (randomNames.size() < 9) return fail("fewer than 9 opponent names");
+  for (std::size_t k = 0; k < opponents; ++k) {
+    auto* bus = OpponentCars[k]->GetComponent<vehicle::VehicleController>();
+    if (bus == nullptr || OpponentCars[k]->GetComponent<vehicle::AIDriver>() == nullptr) {
+      return fail(fmt::format("the opponent bus \"{}\" has no AI driver", OpponentCars[k]->name));
+    }
+  }
+  if (lapToComplete > kLapTableSize - 1) {
+    engine::Log::Info(fmt::format("A race of {} laps: lap times are kept for the first {} only",
+                                  lapToComplete, kLapTableSize - 1));
+  }
+  return true;
+}
+
+void GameManager::Start() {
+  if (AdManager* ads = AdManager::Instance()) ads->RequestBannerAdGamePlay();
+  engine::Time::SetTimeScale(1.0f);
+  selectedCar = engine::Settings::GetInt(progress::kSelectedVehicle) - 1;
+  if (!SceneFits()) return;
+  if (updateText != nullptr) message_ = updateText->GetComponent<engine::Text>();
+
+  SetChildLabel(imagesAtStart[0], 1, Cars[selectedCar]->name);
+
+  position_cars.clear();
+  position_cars.reserve(static_cast<std::size_t>(opponentBuses) + 1);
+  position_cars.push_back(player_);
+  for (int k = 0; k < opponentBuses; ++k) {
+    position_cars.push_back(OpponentCars[k]->GetComponent<vehicle::VehicleController>());
+  }
+
+  if (lapsOutOf != nullptr) lapsOutOf->Format("Lap {}/{}", counter_->lap, lapToComplete);
+
+  SetTheEnvir();
+
+  if (raceType == "elimination") {
+    ten_msecs = 59;
+    mint = 0;
+    sec = 29;
+  } else if (raceType == "checkpoint") {
+    ten_msecs = 59;
+    mint = 0;
+    sec = 34;
+    for (int k = 0; k < opponentBuses; ++k) {
+      OpponentCars[k]->GetComponent<vehicle::AIDriver>()->checkpointAllowance =
+          ten_msecs + sec * 100;
+    }
+  } else {
+    mint = 0;
+    sec = 0;
+    ten_msecs = 0;
+  }
+  if (timeTxt != nullptr) timeTxt->Format("TIME 00:{}:{}", sec, ten_msecs);
+  ready_ = true;
+}
+
+void GameManager::SetTheEnvir() {
+  Cars[selectedCar]->SetActive(true);
+  trackinfo& track = *tracks[trackNo];
+  counter_->waypointsContainer = track.trackWayPoints;
+  player_->displayName = "You";
+  if (m_cam != nullptr) {
+    if (auto* chase = m_cam->GetComponent<vehicle::ChaseCamera>()) chase->target = player_;
+  }
+  track.gameObject().SetActive(true);
+  trackMaps[trackNo]->SetActive(true);
+
+  for (int k = 0; k < opponentBuses; ++k) {
+    engine::GameObject& bus = *OpponentCars[k];
+    auto* driver = bus.GetComponent<vehicle::AIDriver>();
+    auto* controller = bus.GetComponent<vehicle::VehicleController>();
+    driver->route = track.trackWayPoints;
+    driver->opponentBuscheckpointTime = track.opponentBuscheckpointTime;
+    driver->lapHook = [this](vehicle::AIDriver& d) { AILapHook(d); };
+
+    bus.transform().SetPosition(spawnPoints[k]->transform().position());
+    bus.transform().SetRotation(spawnPoints[k]->transform().rotation());
+    bus.SetActive(true);
+    opponentCarsPointers[k]->SetActive(true);
+    positionImages[k + 1]->SetActive(true);
+
+    controller->displayName = randomNames[engine::Random::Range(0, 9)];
+    if (ModeSelection::mode == kTournament) {
+      const int slot = opponentselectionScript::opponentbusIndex;
+      const int identity = slot >= 0 && slot < opponentselectionScript::kSlots
+                               ? opponentselectionScript::inMatchIndex[slot]
+                               : -1;
+      if (identity >= 0 && identity < static_cast<int>(randomNames.size())) {
+        controller->displayName = randomNames[identity];
+      } else {
+        engine::Log::Error(fmt::format(
+            "No tournament opponent drawn for slot {}: the opponent keeps a random name", slot));
+      }
+    }
+
+    if (DifficulityLevel == "Easy") {
+      controller->maxSpeed = static_cast<float>(engine::Random::Range(120, 220));
+    } else if (DifficulityLevel == "Medium") {
+      controller->maxSpeed = static_cast<float>(engine::Random::Range(170, 320));
+    } else if (DifficulityLevel == "Hard") {
+      controller->maxSpeed = static_cast<float>(engine::Random::Range(280, 380));
+    }
+
+    imagesAtStart[k + 1]->SetActive(true);
+    SetChildLabel(imagesAtStart[k + 1], 0, controller->displayName);
+    SetChildLabel(imagesAtStart[k + 1], 1, bus.name);
+  }
+}
+
+void GameManager::GoButton() {
+  if (!ready_) return;
+  Show(counter_->end_cam, false);
+  Show(Vbcam, true);
+  StartCoroutine(BusCameraconfig());
+}
+
+engine::Routine GameManager::BusCameraconfig() {
+  co_await engine::WaitForSeconds{5.2};
+  Show(Gotxt, false);
+  for (int k = 0; k < opponentBuses; ++k) {
+    OpponentCars[k]->GetComponent<vehicle::AIDriver>()->SetEnabled(true);
+  }
+  Show(mapCamera, true);
+  Show(Vbcam, false);
+  isGameStarted = true;
+  Show(bgSound, true);
+  Show(pausebutton, true);
+  player_->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standings and rules, every frame
+
+void GameManager::Update() {
+  if (!ready_) return;
+  CheckBusPosition();
+  for (int j = 0; j <= opponentBuses; ++j) {
+    Name_txt_on_positionimage[j]->SetText(position_cars[j]->displayName);
+  }
+  if (positionOutOf != nullptr) {
+    auto slot = std::find(position_cars.begin(), position_cars.end(), player_);
+    positionOutOf->Format("Pos {}/{}", (slot - position_cars.begin()) + 1, opponentBuses + 1);
+  }
+  if (raceType == "knockout" && !islastBusKnocked) {
+    KnockOutLAstVehicle();
+    engine::Log::Info("KnockOut");
+    islastBusKnocked = true;
+  }
+  if (isGameStarted && isTimecounted) {
+    isTimecounted = false;
+    if (raceType == "elimination") {
+      StartCoroutine(TimeCounterForElimination());
+    } else if (raceType == "checkpoint") {
+      StartCoroutine(TimeCounterForcheckpoint());
+    } else {
+      StartCoroutine(TimeCounter());
+    }
+  }
+}
+
+void GameManager::CheckBusPosition() {
+  // Only a strictly higher count swaps, so ties keep the order the standings already had.
+  const std::size_t n = position_cars.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = n - 1; k > i; --k) {
+      if (position_cars[k]->waypointsPassed > position_cars[i]->waypointsPassed) {
+        std::swap(position_cars[k], position_cars[i]);
+      }
+    }
+  }
+}
+
+void GameManager::ShowMessage(std::string_view message) {
+  if (message_ == nullptr) return;
+  message_->SetText(message);
+  updateText->SetActive(true);
+}
+
+int GameManager::OpponentIndexOf(const vehicle::VehicleController& bus) const {
+  for (std::size_t k = 0; k < OpponentCars.size(); ++k) {
+    if (OpponentCars[k] == &bus.gameObject()) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void GameManager::HideMarkerOf(const vehicle::VehicleController& bus) {
+  int k = OpponentIndexOf(bus);
+  if (k >= 0 && k < static_cast<int>(opponentCarsPointers.size())) {
+    opponentCarsPointers[k]->SetActive(false);
+  }
+}
+
+void GameManager::KnockOutLAstVehicle() {
+  const int s = opponentBuses - lapsDoneByanyBus + 1;
+  if (s < 1 || s >= static_cast<int>(position_cars.size())) return;
+  vehicle::VehicleController& bus = *position_cars[s];
+  if (&bus == player_) {
+    ShowMessage("YOU KNOCKOUT!");
+    LevelFailedFunction();
+  }
+  if (message_ != nullptr) {
+    message_->Format("{} KNOCKOUT!", bus.displayName);
+    updateText->SetActive(true);
+  }
+  bus.gameObject().SetActive(false);
+  positionImages[s]->SetActive(false);
+  if (player_->gameObject().activeInHierarchy()) HideMarkerOf(bus);
+}
+
+void GameManager::KnockoutBookkeeping(int lapCount) {
+  if (lapsDoneByanyBus < lapCount && raceType == "knockout") {
+    ++lapsDoneByanyBus;
+    islastBusKnocked = false;
+  }
+}
+
+int GameManager::LapTime(const int* table, int lap, int clockTicks) {
+  int before = 0;
+  for (int n = 0; n < lap; ++n) before += table[n];
+  return clockTicks - before;
+}
+
+void GameManager::AILapHook(vehicle::AIDriver& driver) {
+  const int ticks = ClockTicks();
+  KnockoutBookkeeping(driver.lap);
+  // The table has room for three laps; later laps are not timed.
+  if (driver.lap < kLapTableSize) {
+    driver.b_time[driver.lap] = LapTime(driver.b_time.data(), driver.lap, ticks);
+  }
+  if (ModeSelection::mode == kTournament) LevelFailedFunction();
+  if (driver.lap >= lapToComplete) driver.FreezeAfter(2.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clocks: one tick per routine
+
+engine::Routine GameManager::TimeCounter() {
+  co_await engine::WaitForSeconds{kTickSeconds};
+  ++ten_msecs;
+  if (ten_msecs >= 60) {
+    ten_msecs = 0;
+    ++sec;
+    if (sec >= 60) {
+      sec = 0;
+      ++mint;
+    }
+  }
+  if (timeTxt != nullptr) {
+    timeTxt->Format("CURRENT {}{}{}:{}", mint, sec < 10 ? ":0" : ":", sec, ten_msecs);
+  }
+  isTimecounted = true;
+}
+
+void GameManager::CountDownTick() {
+  --ten_msecs;
+  if (ten_msecs <= 0) {
+    ten_msecs = 59;
+    --sec;
+    if (sec == 10) Cue(&AudioScript::Playten_secBacksound);
+  }
+}
+
+void GameManager::WriteCountdownClock() {
+  if (timeTxt != nullptr) {
+    timeTxt->Format("TIME {}{}{}:{}", mint, sec < 10 ? ":0" : ":", sec, ten_msecs);
+  }
+}
+
+engine::Routine GameManager::TimeCounterForElimination() {
+  co_await engine::WaitForSeconds{kTickSeconds};
+  CountDownTick();
+  if (sec < 0) {
+    ++lapsDoneByanyBus;
+    KnockOutLAstVehicle();
+    if (position_cars.size() > 1 && position_cars[1]->gameObject().activeInHierarchy()) {
+      ten_msecs = 59;
+      sec = 29;
+    } else {
+      player_->Freeze();
+      isGameStarted = false;
+      sec = 0;
+      ten_msecs = 0;
+      StartCoroutine(wait());
+    }
+  }
+  WriteCountdownClock();
+  isTimecounted = true;
+}
+
+engine::Routine GameManager::TimeCounterForcheckpoint() {
+  co_await engine::WaitForSeconds{kTickSeconds};
+  CountDownTick();
+  for (int j = 0; j <= opponentBuses; ++j) {
+    vehicle::VehicleController& bus = *position_cars[j];
+    if (&bus == player_) continue;
+    vehicle::AIDriver& driver = *bus.aiDriver();
+    driver.checkpointAllowance -= 1;
+    if (driver.checkpointAllowance < 1 && bus.gameObject().activeInHierarchy()) {
+      if (message_ != nullptr) {
+        message_->Format("{} KNOCKOUT!", bus.displayName);
+        updateText->SetActive(true);
+      }
+      bus.gameObject().SetActive(false);
+      const int row = opponentBuses - lapsDoneByanyBus;
+      if (row >= 0 && row < static_cast<int>(positionImages.size())) {
+        positionImages[row]->SetActive(false);
+      }
+      ++lapsDoneByanyBus;
+      HideMarkerOf(bus);
+    }
+  }
+  if (sec <= 0) {
+    ShowMessage("YOU KNOCKOUT!");
+    player_->Freeze();
+    isGameStarted = false;
+    sec = 0;
+    ten_msecs = 0;
+    LevelFailedFunction();
+  }
+  WriteCountdownClock();
+  isTimecounted = true;
+}
+
+engine::Routine GameManager::wait() {
+  co_await engine::WaitForSeconds{3.0};
+  LevelCompleteFunction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+void GameManager::ClearNitro() {
+  if (player_ != nullptr) player_->nitroPressed = false;
+}
+
+void GameManager::LevelCompleteFunction() {
+  if (isfailed || !ready_) return;
+  ClearNitro();
+  Cue(&AudioScript::PlayLevelCompleteSound);
+  Show(bgSound, false);
+  ispassed = true;
+  ShowInterstitial();
+
+  const int level = engine::Settings::GetInt(progress::kLevelNumber);
+  const int unlocked = engine::Settings::GetInt(progress::kUnlockedLevel);
+  if (level == unlocked && level <= 14) {
+    engine::Settings::SetInt(progress::kUnlockedLevel, unlocked + 1);
+  }
+
+  const bool countdown = TimesAreCountdowns(raceType);
+  int playerSlot = 0;
+  for (std::size_t i = 0; i < position_cars.size(); ++i) {
+    vehicle::VehicleController& bus = *position_cars[i];
+    engine::GameObject* row = resultPositions[i];
+    row->SetActive(true);
+    SetChildLabel(row, 1, bus.displayName);
+    SetChildLabel(row, 2, bus.gameObject().name);
+
+    const bool isPlayer = &bus == player_;
+    if (isPlayer) playerSlot = static_cast<int>(i);
+    const std::array<int, 4>& table = isPlayer ? counter_->b_time : bus.aiDriver()->b_time;
+    int best = kNoBestLap;
+    int total = 0;
+    for (int n = 1; n < kLapTableSize; ++n) {
+      const int v = table[n];
+      if (v > 0 && v < best) best = v;
+      total += v;
+    }
+    SetChildLabel(row, 3, RaceTimeText(best));
+    SetChildLabel(row, 4, RaceTimeText(total));
+    if (!isPlayer) {
+      if (best == kNoBestLap) SetChildLabel(row, 3, kNoTime);
+      if (bus.aiDriver()->lap < lapToComplete) SetChildLabel(row, 4, "Running");
+    }
+    if (countdown) {
+      SetChildLabel(row, 3, kNoTime);
+      SetChildLabel(row, 4, kNoTime);
+    }
+  }
+
+  if (resultPosText != nullptr) resultPosText->Format("{}", playerSlot + 1);
+  const bool tournament = ModeSelection::mode == kTournament;
+  std::string_view ending = "th";
+  int reward = 200;
+  switch (playerSlot) {
+    case 0:
+      ending = "st";
+      reward = tournament ? ModeSelection::levelReward : 500;
+      break;
+    case 1:
+      ending = "nd";
+      reward = 300;
+      break;
+    case 2:
+      ending = "rd";
+      break;
+    default:
+      break;
+  }
+  if (result_endingText != nullptr) result_endingText->SetText(ending);
+  // A tournament's own reward goes to its winner only: any other place is paid, and shown,
+  // like the place in any other race.
+  ModeSelection::levelReward = reward;
+  if (rewardtext != nullptr) rewardtext->Format("{}", reward);
+  engine::Settings::SetInt(
+      progress::kTotalEarning,
+      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
+  Show(resultpanel, true);
+}
+
+void GameManager::LevelFailedFunction() {
+  // Decided once: a finished race is not lost afterwards, and a lost one is not lost twice.
+  if (ispassed || isfailed || !ready_) return;
+  ClearNitro();
+  Cue(&AudioScript::PlayLevelFailedSound);
+  Cue(&AudioScript::PlaybetterLucksound);
+  ShowInterstitial();
+  Show(bgSound, false);
+  isfailed = true;
+  Show(failedPanel, true);
+  if (TimesAreCountdowns(raceType) && failedText != nullptr) {
+    failedText->SetText("TIMED OUT");
+    SetChildLabel(&failedText->gameObject(), 0, "YOU RAN OUT OF TIME!");
+  }
+}
+
+void GameManager::DoubleTheReward() {
+  engine::Settings::SetInt(
+      progress::kTotalEarning,
+      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
+  if (rewardtext != nullptr) rewardtext->Format("{}", 2 * ModeSelection::levelReward);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void GameManager::WatchVideoButton() {
+  Cue(&AudioScript::PlayClickSound);
+  if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
+  ShowMessage("You got 2X coins");
+  Show(RewardButton, false);
+}
+
+void GameManager::HomeButton() {
+  ShowInterstitial();
+  opponentselectionScript::challengestage = 0;
+  opponentselectionScript::inMatchIndex.fill(-1);
+  Cue(&AudioScript::PlayClickSound);
+  Show(loading, true);
+  Wait("Main Menu");
+}
+
+void GameManager::RetryButton() {
+  ShowInterstitial();
+  Cue(&AudioScript::PlayClickSound);
+  Show(loading, true);
+  Wait("mode1");
+}
+
+void GameManager::NextButton() {
+  Cue(&AudioScript::PlayClickSound);
+  switch (ModeSelection::mode) {
+    case kTournament:
+      HomeButton();
+      break;
+    case kCareer:
+      Show(levelselection, true);
+      break;
+    case kQuickRace:
+      Show(trackSelectionPanel, true);
+      Show(bgSound, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::PauseButton() {
+  ClearNitro();
+  Cue(&AudioScript::PlayClickSound);
+  Show(pausePanel, true);
+  engine::Time::SetTimeScale(0.0f);
+  Show(bgSound, false);
+}
+
+void GameManager::ResumeButton() {
+  ShowInterstitial();
+  Cue(&AudioScript::PlayClickSound);
+  engine::Time::SetTimeScale(1.0f);
+  Show(bgSound, true);
+  Show(pausePanel, false);
+}
+
+void GameManager::Wait(std::string sceneName) {
+  StartCoroutine(frontend::ProgressBarLoad(std::move(sceneName), loadingbar));
+}

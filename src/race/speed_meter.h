@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/script.h"
+
+namespace engine {
+class Text;
+class Transform;
+}  // namespace engine
+
+// The speed dial: a number and a needle, from the stored bus speed.
+class SpeedMeter : public engine::Script {
+ public:
+  float BusSpeed = 0.0f;
+  float minSpeed = 0.0f;
+  float maxSpeed = 100.0f;
+  float minangle = 75.0f;
+  float maxAngle = -160.0f;
+  float finalAngle = 0.0f;
+  engine::Text* busSpeedText = nullptr;
+  engine::Transform* needle = nullptr;
+
+ protected:
+  void Update() override;
+};

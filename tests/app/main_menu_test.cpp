@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "adsdk/network.h"
+#include "engine/input.h"
+#include "engine/platform.h"
+#include "engine/scene.h"
+#include "progress/keys.h"
+#include "race_menu_fixture.h"
+
+namespace {
+
+using MainMenuTest = RaceMenuTest;
+
+TEST_F(MainMenuTest, TheSplashPreloadsKeepsTheScreenOnAndLeadsToTheMainMenu) {
+  engine::Screen::sleepTimeout = engine::Screen::SystemSetting;
+  OpenRaceMenu();
+  EXPECT_EQ(engine::Screen::sleepTimeout, engine::Screen::NeverSleep);
+  auto& network = adsdk::SimulatedNetwork::Get();
+  EXPECT_GE(network.RequestCount(adsdk::Format::Interstitial), 1);
+  EXPECT_GE(network.RequestCount(adsdk::Format::Rewarded), 1);
+  EXPECT_TRUE(Active("MainMenuPanel"));
+  EXPECT_EQ(MainMenuScript::instance, Script<MainMenuScript>("MainMenuPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(MainMenuTest, PlaySwitchesToTheShowroomBehindTheBar) {
+  OpenRaceMenu();
+  Click("PlayButton");
+  EXPECT_TRUE(Active("MainMenuPanel/loading"));
+  Run(0.5);
+  EXPECT_TRUE(Active("MainMenuPanel"));
+  Run(0.6);
+  EXPECT_FALSE(Active("MainMenuPanel"));
+  EXPECT_FALSE(Active("loading"));
+  EXPECT_TRUE(Active("CarSelectionPanel"));
+  EXPECT_EQ(Scene(), "Main Menu");
+}
+
+TEST_F(MainMenuTest, TheRateUsPanelComesUpAboutOnceInSevenOpeningsUntilRated) {
+  OpenRaceMenu();
+  auto openings = [&](int count) {
+    int shown = 0;
+    for (int i = 0; i < count; ++i) {
+      engine::SceneManager::LoadScene("Main Menu");
+      Frames(2);
+      if (Active("rateUsPanel")) ++shown;
+    }
+    return shown;
+  };
+  const int shown = openings(350);
+  EXPECT_GT(shown, 25);
+  EXPECT_LT(shown, 80);
+  while (!Active("rateUsPanel")) openings(1);
+  Click("RateUs(store)");
+  EXPECT_EQ(Stored(progress::kIsRated), 1);
+  ASSERT_FALSE(engine::Application::openedLinks().empty());
+  EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/store");
+  EXPECT_TRUE(Active("rateUsPanel"));  // the link does not close it
+  EXPECT_EQ(openings(100), 0);
+}
+
+TEST_F(MainMenuTest, HoldingTheBackKeyClicksEveryFrameAndOpensTheExitDialog) {
+  OpenRaceMenu();
+  cues.clicks = 0;
+  engine::Input::SetKey(engine::Key::Escape, true);
+  Frames(3);
+  engine::Input::SetKey(engine::Key::Escape, false);
+  Frames(3);
+  EXPECT_EQ(cues.clicks, 3);
+  EXPECT_TRUE(Active("exitDialogue"));
+  Click("NoButton");
+  EXPECT_FALSE(Active("exitDialogue"));
+  Click("Exitbtn");
+  EXPECT_FALSE(engine::Application::quitRequested());
+  Click("YesButton");
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MainMenuTest, PrivacyAndLinkButtonsOpenTheirLinks) {
+  OpenRaceMenu();
+  Click("OpenPrivacyPolicy");
+  ASSERT_FALSE(engine::Application::openedLinks().empty());
+  EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/privacy");
+  Click("MainMenuPanel/OpenURL(publisher)");
+  EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/games");
+}
+
+}  // namespace

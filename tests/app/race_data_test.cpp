@@ -1,0 +1,95 @@
+// The race scene's data files: a file that does not read whole stops the scene with one line
+// that names the file and the field.
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "race_fixture.h"
+
+namespace race_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Case {
+  const char* file;
+  std::function<void(json&)> change;
+  const char* says;  // the field and what is wrong with it
+};
+
+class RaceDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("race_data_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
+      fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Change(const char* file, const std::function<void(json&)>& change) {
+    json data;
+    std::ifstream(dir_ / file) >> data;
+    change(data);
+    std::ofstream(dir_ / file) << data.dump(2);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RaceDataTest, BadDataStopsTheSceneWithOneLineNamingFileAndField) {
+  const std::vector<Case> cases = {
+      {"tracks.json",
+       [](json& d) {
+         d["tracks"][2]["points"][1] = {1, 2, 3};
+       },
+       R"(field "tracks[2].points[1]" is not a list of 2 numbers)"},
+      {"tracks.json", [](json& d) { d["tracks"][0]["checkpoints"][0]["leg"] = 99; },
+       R"(field "tracks[0].checkpoints[0].leg" is 99, outside 0 to 8)"},
+      {"tracks.json", [](json& d) { d["tracks"][4].erase("opponentcheckpoints"); },
+       R"(field "tracks[4].opponentcheckpoints" is missing)"},
+      {"race.json", [](json& d) { d["opponentBuses"][3].erase("maxSpeed"); },
+       R"(field "opponentBuses[3].maxSpeed" is missing)"},
+      {"race.json", [](json& d) { d["grid"]["spawnPoints"].erase(6); },
+       R"(field "grid.spawnPoints" has 6 entries, fewer than 7)"},
+      {"opponents.json", [](json& d) { d["names"].erase(8); },
+       R"(field "names" has 8 entries, not 9 to 9)"},
+      {"vehicles.json", [](json& d) { d["vehicles"][1]["speed"] = "fast"; },
+       R"(field "vehicles[1].speed" is not a whole number)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Change(c.file, c.change);
+    ResetRaceStatics();
+    engine::LogCapture log;
+    {
+      app::Game game(Options(1, dir_));
+      ModeSelection::trackNo = 1;
+      ModeSelection::laps = 1;
+      ModeSelection::opponents = 1;
+      engine::SceneManager::LoadScene("mode1");
+      game.engine().RunFrames(2);
+      int lines = 0;
+      for (const std::string& line : log.Lines()) {
+        if (line.find(c.says) != std::string::npos) {
+          ++lines;
+          EXPECT_NE(line.find(c.file), std::string::npos) << line;
+        }
+      }
+      EXPECT_EQ(lines, 1) << c.says;
+      EXPECT_EQ(GameManager::instance, nullptr) << c.says;
+      EXPECT_EQ(game.engine().Find("Cars"), nullptr);
+      EXPECT_NE(game.engine().Find("raceDataError"), nullptr);
+    }
+    ResetRaceStatics();
+  }
+}
+
+}  // namespace
+}  // namespace race_test

@@ -1,0 +1,244 @@
+// Standings, the three clocks and the rules of each race type.
+#include "race_fixture.h"
+
+namespace race_test {
+namespace {
+
+class RaceRulesTest : public RaceTest {
+ protected:
+  // Runs clock ticks (each one rewrites the clock label) until `done` holds; the number of
+  // ticks it took, or -1 when `maxTicks` pass first.
+  int TicksUntil(const std::function<bool()>& done, int maxTicks) {
+    int ticks = 0;
+    std::string last = Text("timeTxt");
+    for (int frame = 0; frame < maxTicks * 3; ++frame) {
+      if (done()) return ticks;
+      engine().Step(1.0 / 60.0);
+      const std::string now = Text("timeTxt");
+      if (now != last) ++ticks;
+      last = now;
+      if (ticks > maxTicks) break;
+    }
+    return done() ? ticks : -1;
+  }
+  // Holds the clock, sets it and lets it run again from there.
+  void RestartClock(int sec, int ticks) {
+    gm().isGameStarted = false;
+    Frames(3);
+    gm().mint = 0;
+    gm().sec = sec;
+    gm().ten_msecs = ticks;
+    gm().isGameStarted = true;
+  }
+  bool Shown(int k) { return gm().OpponentCars[k]->activeSelf(); }
+  std::string Name(int k) { return Opponent(k).displayName; }
+  int PlayerSlot() {
+    auto& cars = gm().position_cars;
+    return static_cast<int>(std::find(cars.begin(), cars.end(), gm().playerBus()) - cars.begin());
+  }
+};
+
+TEST_F(RaceRulesTest, RankingSwapsOnlyForMoreWaypointsSoTiesKeepAnEarlierOrder) {
+  StartRace({.opponents = 2});
+  GoAndHold();
+  Opponent(0).displayName = "A";
+  Opponent(1).displayName = "B";
+  // Player 12, A 15, B 15: B, A, player.
+  SetCounts(12, {15, 15});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
+  EXPECT_EQ(Text("positionOutOf"), "Pos 3/3");
+  EXPECT_EQ(Text("positionImages[0]/Name_txt_on_positionimage"), Name(1));
+  EXPECT_EQ(Text("positionImages[2]/Name_txt_on_positionimage"), "You");
+  // The order persists: equal counts later change nothing.
+  SetCounts(15, {15, 15});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
+  // Counts 4, 5, 5 in slots 0, 1, 2 become the buses of slots 2, 1, 0.
+  SetCounts(4, {5, 5});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
+  // The exchange moves the bus it swaps out to the far slot: B, A, you becomes you, A, B.
+  SetCounts(6, {5, 5});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{"You", Name(0), Name(1)}));
+  EXPECT_EQ(Text("positionOutOf"), "Pos 1/3");
+}
+
+TEST_F(RaceRulesTest, CountUpClockShowsMinutesPaddedSecondsAndTicks) {
+  StartRace({});
+  Go();
+  RestartClock(0, 0);
+  ASSERT_EQ(TicksUntil([&] { return gm().ClockTicks() == 125; }, 200), 125);
+  EXPECT_EQ(Text("timeTxt"), "CURRENT 0:02:5");
+  // One tick per completed 0.01 s wait, and a new wait only after the last one ended.
+  const int before = gm().ClockTicks();
+  Frames(60);
+  EXPECT_EQ(gm().ClockTicks() - before, 30);
+  gm().mint = 0;
+  gm().sec = 59;
+  gm().ten_msecs = 59;
+  ASSERT_GE(TicksUntil([&] { return gm().mint == 1; }, 5), 0);
+  EXPECT_EQ(Text("timeTxt"), "CURRENT 1:00:0");
+}
+
+TEST_F(RaceRulesTest, EliminationKnocksOutTheLastBusEveryHeatAndFinishesTheLastOneStanding) {
+  StartRace({.opponents = 3, .raceType = "elimination"});
+  GoAndHold();
+  SetCounts(1000, {30, 20, 10});
+  RestartClock(29, 59);
+  const int cash = Cash();
+  cues.heard.clear();
+  for (int heat = 1; heat <= 3; ++heat) {
+    const int out = 3 - heat;  // the opponent in the last slot still in the race
+    const int ticks = TicksUntil([&] { return !Shown(out); }, 2000);
+    EXPECT_EQ(ticks, 1770) << "heat " << heat;
+    EXPECT_EQ(cues.Count("tenSecondsLeft"), heat) << "heat " << heat;
+    EXPECT_EQ(Text("updateText"), Name(out) + " KNOCKOUT!");
+    EXPECT_FALSE(gm().positionImages[4 - heat]->activeSelf());
+    EXPECT_FALSE(gm().opponentCarsPointers[out]->activeSelf());
+    EXPECT_EQ(gm().lapsDoneByanyBus, heat);
+    if (heat < 3) EXPECT_EQ(Text("timeTxt"), "TIME 0:29:59");
+  }
+  // Every bus behind the leader is out: the race ends for the player.
+  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_TRUE(gm().playerBus()->frozen());
+  EXPECT_EQ(Text("timeTxt"), "TIME 0:00:0");
+  EXPECT_EQ(gm().position_cars.size(), 4u);  // knocked-out buses stay in the standings
+  Seconds(2.9);
+  EXPECT_FALSE(Active("resultpanel"));
+  Seconds(0.2);
+  ASSERT_TRUE(Active("resultpanel"));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ResultRow(i)[2], "--:--:--");
+    EXPECT_EQ(ResultRow(i)[3], "--:--:--");
+  }
+  EXPECT_EQ(Text("result_endingText"), "st");
+  EXPECT_EQ(Cash(), cash + 500);
+  Seconds(3);
+  EXPECT_EQ(Text("timeTxt"), "TIME 0:00:0");
+}
+
+TEST_F(RaceRulesTest, EliminationOfThePlayerShowsTheFailedPanelAndTheRaceGoesOn) {
+  StartRace({.opponents = 2, .raceType = "elimination"});
+  GoAndHold();
+  SetCounts(1, {30, 20});
+  RestartClock(29, 59);
+  ASSERT_EQ(TicksUntil([&] { return gm().isfailed; }, 2000), 1770);
+  EXPECT_EQ(Text("updateText"), "You KNOCKOUT!");
+  EXPECT_FALSE(gm().playerBus()->gameObject().activeSelf());
+  EXPECT_TRUE(Active("failedPanel"));
+  EXPECT_EQ(Text("failedText"), "TIMED OUT");
+  EXPECT_EQ(Text("failedText/failedSubText"), "YOU RAN OUT OF TIME!");
+  EXPECT_EQ(cues.Count("levelFailed"), 1);
+  EXPECT_EQ(cues.Count("betterLuck"), 1);
+  // The next heat still runs behind the panel and knocks out the next bus.
+  ASSERT_EQ(TicksUntil([&] { return !Shown(1); }, 2000), 1770);
+  EXPECT_EQ(cues.Count("levelFailed"), 1);
+  Seconds(4);
+  EXPECT_FALSE(Active("resultpanel"));
+}
+
+TEST_F(RaceRulesTest, CheckpointClockRunsOutForThePlayerAndEachOpponentOnItsOwnAllowance) {
+  // Without gates the player's time is up after 34 seconds of 59 ticks.
+  StartRace({.opponents = 2, .raceType = "checkpoint"});
+  GoAndHold();
+  RestartClock(34, 59);
+  const int cash = Cash();
+  ASSERT_EQ(TicksUntil([&] { return gm().isfailed; }, 2100), 2006);
+  EXPECT_EQ(Text("updateText"), "YOU KNOCKOUT!");
+  EXPECT_TRUE(gm().playerBus()->frozen());
+  EXPECT_FALSE(gm().isGameStarted);
+  EXPECT_EQ(Text("timeTxt"), "TIME 0:00:0");
+  EXPECT_EQ(Text("failedText"), "TIMED OUT");
+  EXPECT_EQ(Text("failedText/failedSubText"), "YOU RAN OUT OF TIME!");
+  EXPECT_TRUE(Shown(0));
+  Seconds(3);
+  EXPECT_EQ(Text("timeTxt"), "TIME 0:00:0");  // no clock after the time-out
+  EXPECT_EQ(Cash(), cash);
+
+  // With time won at gates, an opponent that reaches no volume of its own is out after 3459.
+  StartRace({.opponents = 2, .raceType = "checkpoint"});
+  GoAndHold();
+  RestartClock(34 + 45, 59);
+  Driver(0).checkpointAllowance = 3459;
+  Driver(1).checkpointAllowance = 3459 + 500;
+  ASSERT_EQ(TicksUntil([&] { return !Shown(0); }, 3600), 3459);
+  EXPECT_EQ(Text("updateText"), Name(0) + " KNOCKOUT!");
+  EXPECT_FALSE(gm().positionImages[2]->activeSelf());
+  EXPECT_FALSE(gm().opponentCarsPointers[0]->activeSelf());
+  EXPECT_TRUE(Shown(1));
+  EXPECT_EQ(gm().lapsDoneByanyBus, 1);
+  ASSERT_EQ(TicksUntil([&] { return !Shown(1); }, 600), 500);
+  EXPECT_FALSE(gm().positionImages[1]->activeSelf());
+  EXPECT_EQ(gm().lapsDoneByanyBus, 2);
+  EXPECT_FALSE(gm().isfailed);
+}
+
+TEST_F(RaceRulesTest, OpponentCheckpointVolumesRaiseTheAllowanceAndSayItsValue) {
+  StartRace({.opponents = 1, .raceType = "checkpoint"});
+  GoAndHold();
+  auto* track = gm().tracks[gm().trackNo];
+  engine::GameObject* volume = nullptr;
+  for (engine::Transform* child : track->transform().children()) {
+    if (child->gameObject().tag == "opponentcheckpoint") volume = &child->gameObject();
+  }
+  ASSERT_NE(volume, nullptr);
+  gm().isGameStarted = false;
+  Frames(3);
+  const int before = Driver(0).checkpointAllowance;
+  gm().OpponentCars[0]->transform().SetPosition(volume->transform().position());
+  Frames(2);
+  EXPECT_EQ(Driver(0).checkpointAllowance, before + track->opponentBuscheckpointTime);
+  EXPECT_TRUE(log.Contains(std::to_string(before + 500)));
+}
+
+TEST_F(RaceRulesTest, KnockoutTakesOutTheLastBusEachTimeALapIsFirstCompleted) {
+  StartRace({.laps = 3, .opponents = 3, .raceType = "knockout"});
+  GoAndHold();
+  SetCounts(1000, {30, 20, 10});
+  for (int lap = 1; lap <= 3; ++lap) {
+    const int out = 3 - lap;
+    PlayerLap();
+    EXPECT_FALSE(Shown(out)) << "lap " << lap;
+    EXPECT_EQ(Text("updateText"), Name(out) + " KNOCKOUT!");
+    EXPECT_FALSE(gm().positionImages[4 - lap]->activeSelf());
+    EXPECT_FALSE(gm().opponentCarsPointers[out]->activeSelf());
+    EXPECT_EQ(log.Count("KnockOut"), lap);
+    for (int k = 0; k < out; ++k) EXPECT_TRUE(Shown(k)) << "lap " << lap;
+  }
+  EXPECT_EQ(gm().position_cars.size(), 4u);
+  Seconds(10.6);
+  EXPECT_TRUE(Active("resultpanel"));
+  EXPECT_EQ(Text("result_endingText"), "st");
+}
+
+TEST_F(RaceRulesTest, KnockoutWithMoreLapsThanOpponentsKnocksOutNobodyOnceAllAreOut) {
+  StartRace({.laps = 3, .opponents = 1, .raceType = "knockout"});
+  GoAndHold();
+  SetCounts(1000, {10});
+  PlayerLap();
+  EXPECT_FALSE(Shown(0));
+  PlayerLap();
+  PlayerLap();
+  EXPECT_EQ(log.Count("KnockOut"), 3);  // the rule runs, but no bus is left behind the leader
+  EXPECT_TRUE(gm().playerBus()->gameObject().activeSelf());
+  EXPECT_FALSE(gm().isfailed);
+}
+
+TEST_F(RaceRulesTest, KnockoutOfThePlayerFailsTheRaceOnce) {
+  StartRace({.laps = 3, .opponents = 2, .raceType = "knockout"});
+  GoAndHold();
+  SetCounts(0, {300, 200});
+  OpponentLap(0);
+  EXPECT_TRUE(gm().isfailed);
+  EXPECT_FALSE(gm().playerBus()->gameObject().activeSelf());
+  EXPECT_EQ(Text("updateText"), "You KNOCKOUT!");
+  EXPECT_TRUE(Active("failedPanel"));
+  EXPECT_EQ(Text("failedText"), "RACE LOST");  // knockout keeps the scene's texts
+  EXPECT_EQ(PlayerSlot(), 2);
+  EXPECT_TRUE(gm().opponentCarsPointers[0]->activeSelf());
+  // The race goes on: the next lap knocks out the next bus, without a second defeat.
+  OpponentLap(0);
+  EXPECT_FALSE(Shown(1));
+  EXPECT_EQ(cues.Count("levelFailed"), 1);
+}
+
+}  // namespace
+}  // namespace race_test

@@ -1,0 +1,242 @@
+// The race's instruments and effects, each on a small scene of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/settings.h"
+#include "engine/settings_store.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "progress/keys.h"
+#include "race/ai_car_pointer_script.h"
+#include "race/car_pointer_script.h"
+#include "race/enable_traffic_colliders.h"
+#include "race/flame_animation.h"
+#include "race/game_manager.h"
+#include "race/lens_flayer_handler_script.h"
+#include "race/level_manager_script.h"
+#include "race/speed_meter.h"
+#include "race/wheelrotation.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace {
+
+class InstrumentsTest : public ::testing::Test {
+ protected:
+  InstrumentsTest() : store_(engine::SettingsStore::InMemory()) {
+    engine::Log::SetEchoToStderr(false);
+    engine::Settings::Use(store_.get());
+    GameManager::ResetForTests();
+  }
+  ~InstrumentsTest() override {
+    GameManager::ResetForTests();
+    engine::Settings::Use(nullptr);
+  }
+  void Load(std::function<void(engine::Engine&)> build) {
+    engine_.buildList().Add("t", std::move(build));
+    engine_.RequestLoad(0);
+    engine_.Step(1.0 / 60.0);
+  }
+  void Frame() { engine_.Step(1.0 / 60.0); }
+
+  engine::Engine engine_;
+  std::unique_ptr<engine::SettingsStore> store_;
+};
+
+TEST_F(InstrumentsTest, SpeedDialShowsThreeTimesTheStoredSpeed) {
+  SpeedMeter* meter = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& dial = e.CreateObject("SpeedMeter");
+    meter = &dial.AddComponent<SpeedMeter>();
+    meter->busSpeedText = &e.CreateObject("busSpeedText", &dial).AddComponent<engine::Text>();
+    meter->needle = &e.CreateObject("needle", &dial).transform();
+  });
+  struct Case {
+    bool stored;
+    float speed;
+    const char* text;
+    float angle;
+  };
+  for (Case c : {Case{false, 0, "0", 0}, Case{true, 20.0f, "60", -48.0f},
+                 Case{true, -20.5f, "61", -49.2f}}) {
+    if (c.stored) engine::Settings::SetFloat(progress::kBusSpeed, c.speed);
+    Frame();
+    EXPECT_EQ(meter->busSpeedText->text, c.text);
+    EXPECT_NEAR(meter->finalAngle, c.angle, 1e-4);
+    float z = meter->needle->localEulerAngles().z;
+    if (z > 180.0f) z -= 360.0f;
+    EXPECT_NEAR(z, c.angle, 1e-3);
+  }
+}
+
+TEST_F(InstrumentsTest, RoofLightsFlashTwiceEachInTurnEverySecond) {
+  engine::LensFlare* blue = nullptr;
+  engine::LensFlare* red = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& bus = e.CreateObject("bus");
+    auto& lights = bus.AddComponent<LensFlayerHandlerScript>();
+    blue = lights.car1BL = &e.CreateObject("car1BL", &bus).AddComponent<engine::LensFlare>();
+    red = lights.car1RL = &e.CreateObject("car1RL", &bus).AddComponent<engine::LensFlare>();
+    blue->SetEnabled(false);
+    red->SetEnabled(false);
+  });
+  // Frames in which each light is on, by tenth of the cycle, over three cycles.
+  int blueOn[10] = {};
+  int redOn[10] = {};
+  const double start = engine::Time::time();
+  for (int frame = 0; frame < 180; ++frame) {
+    const double t = std::fmod(engine::Time::time() - start + 1e-6, 1.0);
+    const int tenth = static_cast<int>(t * 10.0);
+    blueOn[tenth] += blue->enabled();
+    redOn[tenth] += red->enabled();
+    EXPECT_FALSE(blue->enabled() && red->enabled());
+    Frame();
+  }
+  const bool blueLit[10] = {true, false, true, false, false, false, false, false, false, false};
+  const bool redLit[10] = {false, false, false, false, false, true, false, true, false, false};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(blueOn[i] >= 15, blueLit[i]) << "tenth " << i << ": " << blueOn[i];
+    EXPECT_EQ(redOn[i] >= 15, redLit[i]) << "tenth " << i << ": " << redOn[i];
+    EXPECT_LE(blueOn[i] + redOn[i], 18) << i;
+  }
+}
+
+TEST_F(InstrumentsTest, FlameShowsFourPicturesThenABeatDark) {
+  engine::Image* image = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& o = e.CreateObject("nitroFlame");
+    auto& flames = o.AddComponent<FlameAnimation>();
+    image = flames.Flame = &o.AddComponent<engine::Image>();
+    image->SetEnabled(false);
+    flames.flame1 = "f1";
+    flames.flame2 = "f2";
+    flames.flame3 = "f3";
+    flames.flame4 = "f4";
+    flames.time = 1.0f;  // set again to 0.03 before the first frame
+  });
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 60; ++frame) {
+    const std::string now = image->enabled() ? image->sprite : "-";
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    Frame();
+  }
+  ASSERT_GE(seen.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 10),
+            (std::vector<std::string>{"-", "f1", "f2", "f3", "f4", "-", "f1", "f2", "f3", "f4"}));
+  // Five waits of 0.03 s a cycle: about 6.7 cycles in a second.
+  EXPECT_GE(seen.size(), 30u);
+}
+
+TEST_F(InstrumentsTest, TrafficCollidersComeOnAfterOneSecond) {
+  std::vector<engine::BoxCollider*> boxes;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& traffic = e.CreateObject("trafficCars");
+    auto& arming = traffic.AddComponent<EnableTrafficColliders>();
+    for (int i = 0; i < 3; ++i) {
+      auto& box = e.CreateObject("car", &traffic).AddComponent<engine::BoxCollider>();
+      box.SetEnabled(false);
+      boxes.push_back(&box);
+      arming.trafficCars.push_back(&box);
+    }
+  });
+  engine_.RunSeconds(0.95);
+  for (auto* box : boxes) EXPECT_FALSE(box->enabled());
+  engine_.RunSeconds(0.1);
+  for (auto* box : boxes) EXPECT_TRUE(box->enabled());
+}
+
+TEST_F(InstrumentsTest, WheelsTurnAThousandDegreesPerSecondAboutTheirAxles) {
+  wheelrotation* wheels = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& bus = e.CreateObject("bus");
+    bus.transform().SetEulerAngles({0, 90, 0});
+    wheels = &bus.AddComponent<wheelrotation>();
+    wheels->wheelFR = &e.CreateObject("wheelFR", &bus);
+    wheels->wheelFL = &e.CreateObject("wheelFL", &bus);
+    wheels->wheelRR = &e.CreateObject("wheelRR", &bus);
+    wheels->wheelRL = &e.CreateObject("wheelRL", &bus);
+  });
+  const engine::quat before = wheels->wheelRL->transform().localRotation();
+  Frame();
+  const engine::quat turned = wheels->wheelRL->transform().localRotation();
+  const engine::quat step = glm::inverse(before) * turned;
+  EXPECT_NEAR(glm::degrees(glm::angle(step)), 1000.0f / 60.0f, 1e-2);
+  const engine::vec3 axis = glm::axis(step);
+  EXPECT_NEAR(std::abs(axis.x), 1.0f, 1e-4);
+  for (auto* w : {wheels->wheelFR, wheels->wheelFL, wheels->wheelRR}) {
+    EXPECT_NEAR(glm::dot(w->transform().localRotation(), turned), 1.0f, 1e-5);
+  }
+}
+
+TEST_F(InstrumentsTest, MapMarkersFollowTheirBusesAtTheirOwnHeights) {
+  engine::GameObject* player = nullptr;
+  engine::GameObject* rival = nullptr;
+  engine::GameObject* mine = nullptr;
+  engine::GameObject* theirs = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& holder = e.CreateObject("GameManager");
+    auto& gm = holder.AddComponent<GameManager>();
+    holder.SetActive(false);
+    player = &e.CreateObject("Citybus");
+    rival = &e.CreateObject("Redline");
+    rival->AddComponent<vehicle::VehicleController>().displayName = "Rocky";
+    gm.Cars = {&e.CreateObject("other"), player};
+    gm.selectedCar = 1;
+    gm.OpponentCars = {&e.CreateObject("first"), rival};
+    GameManager::instance = &gm;
+    mine = &e.CreateObject("playerPointer");
+    mine->AddComponent<CarPointerScript>();
+    mine->transform().SetEulerAngles({30, 0, 0});
+    theirs = &e.CreateObject("opponentCarsPointers[1]");
+    theirs->AddComponent<AiCarPointerScript>().OpponentCarNo = 1;
+    e.CreateObject("nameTxt", theirs).AddComponent<engine::Text3D>();
+  });
+  player->transform().SetPosition({10, 2, -40});
+  player->transform().SetEulerAngles({0, 135, 0});
+  rival->transform().SetPosition({-5, 1, 7});
+  Frame();
+  const engine::vec3 p = mine->transform().position();
+  EXPECT_FLOAT_EQ(p.x, 10);
+  EXPECT_FLOAT_EQ(p.y, -257.0877f);
+  EXPECT_FLOAT_EQ(p.z, -40);
+  const engine::vec3 angles = mine->transform().eulerAngles();
+  EXPECT_NEAR(angles.x, 30, 1e-2);
+  EXPECT_NEAR(angles.y, 135, 1e-2);
+  EXPECT_NEAR(angles.z, 90, 1e-2);
+  const engine::vec3 q = theirs->transform().position();
+  EXPECT_FLOAT_EQ(q.x, -5);
+  EXPECT_FLOAT_EQ(q.y, -251.8441f);
+  EXPECT_FLOAT_EQ(q.z, 7);
+  EXPECT_EQ(theirs->transform().GetChild(0).gameObject().GetComponent<engine::Text3D>()->text,
+            "Rocky");
+}
+
+TEST_F(InstrumentsTest, LevelHolderFindsTheLevelContainer) {
+  LevelManagerScript* holder = nullptr;
+  engine::GameObject* levels = nullptr;
+  Load([&](engine::Engine& e) {
+    e.CreateObject("Level");
+    levels = &e.CreateObject("Levels");
+    holder = &e.CreateObject("LevelManager").AddComponent<LevelManagerScript>();
+  });
+  Frame();
+  EXPECT_EQ(holder->LevelParent, levels);
+}
+
+TEST(RaceTimeTextTest, MinutesSecondsAndTicksWithoutLeadingZeros) {
+  struct Case {
+    int ticks;
+    const char* text;
+  };
+  for (Case c : {Case{3930, "1:5:30"}, Case{7200, "2:0:0"}, Case{3270, "0:54:30"}, Case{0, "0:0:0"},
+                 Case{100000, "27:46:40"}}) {
+    EXPECT_EQ(RaceTimeText(c.ticks), c.text) << c.ticks;
+  }
+}
+
+}  // namespace
