@@ -9,5 +9,8 @@ cmake --build build --target busrace
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/app/busrace "$@"
 else
-  exec build/app/busrace --headless --script tests/scripts/demo.play "$@"
+  # The demo plays a new player's first race, so it keeps its progress in a folder of its own.
+  demo_data=$(mktemp -d)
+  trap 'rm -rf "$demo_data"' EXIT
+  build/app/busrace --headless --script tests/scripts/demo.play --data-dir "$demo_data" "$@"
 fi
