@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/menu_widgets.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/script.h"
@@ -36,35 +37,19 @@ class SandboxScript : public engine::Script {
   }
 };
 
-engine::GameObject& Widget(engine::Engine& e, const char* name, engine::GameObject& parent,
-                           engine::vec2 anchor, engine::vec2 size) {
-  engine::GameObject& o = e.CreateObject(name, &parent);
-  auto& rect = o.AddComponent<engine::UIRect>();
-  rect.anchor = anchor;
-  rect.size = size;
-  return o;
-}
-
 }  // namespace
 
 void BuildSandbox(engine::Engine& e) {
+  namespace w = widgets;
   engine::GameObject& canvas = e.CreateObject("Canvas");
   auto& script = canvas.AddComponent<SandboxScript>();
-  Widget(e, "titleTxt", canvas, {0.5f, 0.1f}, {400, 40})
-      .AddComponent<engine::Text>()
-      .SetText("Sandbox");
-  script.countTxt =
-      &Widget(e, "countTxt", canvas, {0.5f, 0.3f}, {200, 40}).AddComponent<engine::Text>();
-  auto& count = Widget(e, "CountButton", canvas, {0.5f, 0.5f}, {200, 50});
-  count.AddComponent<engine::Button>().onClick = [&script] { script.CountButton(); };
-  count.AddComponent<engine::Text>().SetText("Count");
-  auto& load = Widget(e, "LoadButton", canvas, {0.5f, 0.65f}, {200, 50});
-  load.AddComponent<engine::Button>().onClick = [&script] { script.LoadButton(); };
-  load.AddComponent<engine::Text>().SetText("Reload");
-  script.loadingbar =
-      &Widget(e, "loadingbar", canvas, {0.5f, 0.85f}, {400, 20}).AddComponent<engine::Slider>();
-  script.loadingbar->SetRange(0, 100);
-  script.loadingbar->SetWholeNumbers(true);
+  w::Label(e, "titleTxt", canvas, {0.5f, 0.1f}, "Sandbox", {400, 40});
+  script.countTxt = &w::Label(e, "countTxt", canvas, {0.5f, 0.3f}, "", {200, 40});
+  w::Button(e, "CountButton", canvas, {0.5f, 0.5f}, "Count", [&script] { script.CountButton(); },
+            {200, 50});
+  w::Button(e, "LoadButton", canvas, {0.5f, 0.65f}, "Reload", [&script] { script.LoadButton(); },
+            {200, 50});
+  script.loadingbar = &w::Bar(e, "loadingbar", canvas, {0.5f, 0.85f}, 0, 100);
 }
 
 }  // namespace content
