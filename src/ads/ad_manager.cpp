@@ -49,8 +49,7 @@ std::string PlainDecimal(double amount) {
 
 }  // namespace
 
-AdManager::AdManager()
-    : alive_(std::make_shared<Alive>()), mainThread_(std::this_thread::get_id()) {
+AdManager::AdManager() : alive_(std::make_shared<Alive>()) {
   alive_->manager = this;
 }
 
@@ -97,9 +96,9 @@ auto AdManager::Delivered(F handler) {
   // The service raises its events on the main thread once told to; anything that still
   // arrives on its own thread is handed over rather than touching the manager there.
   return [alive = alive_, handler = std::move(handler)](auto&&... args) {
-    AdManager* manager = alive->manager;
-    if (manager && std::this_thread::get_id() == manager->mainThread_) {
-      handler(*manager, args...);
+    // Only the main thread may look at the manager: it can be going away meanwhile.
+    if (std::this_thread::get_id() == alive->mainThread) {
+      if (alive->manager) handler(*alive->manager, args...);
       return;
     }
     adsdk::MainThreadExecutor::ExecuteInUpdate([alive, handler, ... copies = args] {

@@ -116,9 +116,11 @@ class AdManager : public engine::Script {
   void OnDestroy() override;
 
  private:
-  // Outlives the manager in the callbacks handed to the service; cleared on destruction.
+  // Outlives the manager in the callbacks handed to the service. `manager` is read and
+  // cleared on the main thread only; other threads go by `mainThread`, fixed at creation.
   struct Alive {
     AdManager* manager = nullptr;
+    const std::thread::id mainThread = std::this_thread::get_id();
   };
 
   void SettleConsent(bool accepted);
@@ -165,7 +167,6 @@ class AdManager : public engine::Script {
                                      std::string_view testId, std::string_view format) const;
 
   std::shared_ptr<Alive> alive_;
-  const std::thread::id mainThread_;
   int appStateHandler_ = 0;
   bool duplicate_ = false;
   bool consentSettled_ = false;

@@ -251,6 +251,25 @@ TEST_F(LifetimeTest, StatusLinesFromAnyThreadAreWrittenOnceEachOnTheMainThread) 
   EXPECT_EQ(log_.Count("App State is"), 50);
 }
 
+TEST_F(LifetimeTest, EventsArrivingOffTheMainThreadAsTheManagerGoesAreDropped) {
+  network().SetManual(true);
+  AdManager& manager = Ready();
+  manager.ShowInterstitial();
+  Frame();
+  ASSERT_TRUE(network().IsShowing(Format::Interstitial));
+  // The close reaches the manager's handler on the service's thread during the frame that
+  // ends with the manager's destruction.
+  adsdk::AdService::SetRaiseAdEventsOnMainThread(false);
+  ASSERT_TRUE(network().Close());
+  engine::Destroy(manager.gameObject());
+  Frame();
+  EXPECT_EQ(AdManager::Instance(), nullptr);
+  int requests = network().RequestCount(Format::Interstitial);
+  network().WaitForDeliveries();
+  Run(1.0);
+  EXPECT_EQ(network().RequestCount(Format::Interstitial), requests);
+}
+
 TEST_F(LifetimeTest, AppStateBeforeTheServiceStartsArrivesOffTheMainThread) {
   Boot();  // first run: the dialog is up, events are not yet moved to the main thread
   engine::Application::SetForeground(false);

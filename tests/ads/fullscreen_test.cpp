@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -163,6 +164,43 @@ TEST_F(FullScreenTest, RewardedSuccessKeepsItsCountAndAClosedOneReloadsItsUnit) 
   ExpectDelay(gaps[0], 16.0, "fourth failure");
 }
 
+struct LateSuccessCase {
+  const char* name;
+  Format format;
+  void (AdManager::*request)();
+  const char* retryUnit;
+};
+void PrintTo(const LateSuccessCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LateSuccessTest : public FullScreenTest,
+                        public ::testing::WithParamInterface<LateSuccessCase> {};
+
+// Two loads in flight: the first fails, the second fills before the first one's retry runs.
+// The interstitial retry then stays on its unit; the rewarded one always moves on.
+TEST_P(LateSuccessTest, RetryAfterALaterSuccess) {
+  const LateSuccessCase& c = GetParam();
+  AdManager& manager = Ready();
+  network().SetFill(c.format, false);
+  (manager.*c.request)();
+  Run(1.0, kFrame);  // failed; the retry is due 2 s later
+  network().SetFill(c.format, true);
+  (manager.*c.request)();
+  Run(1.0, kFrame);  // filled
+  ASSERT_EQ(network().RequestCount(c.format), 3);
+  RunUntilRequests(c.format, 4, 3.0, kFrame);
+  EXPECT_EQ(LastUnit(c.format), c.retryUnit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LateSuccessTest,
+    ::testing::Values(LateSuccessCase{"Interstitial", Format::Interstitial,
+                                      &AdManager::RequestInterstitial, "inter-0"},
+                      LateSuccessCase{"Rewarded", Format::Rewarded,
+                                      &AdManager::CreateAndLoadRewardedAd, "reward-1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FullScreenTest, ShowInterstitialBeforeAnyLoadDoesNothing) {
   engine::Settings::SetInt(progress::kConsentShown, 1);
   Boot();
@@ -217,9 +255,11 @@ TEST_F(RewardedShowTest, NothingHeldShowsTheToastAndRequestsWithoutAnEvent) {
 TEST_F(RewardedShowTest, RewardRaisesEveryListenerBeforeItsLogLine) {
   AdManager& manager = Ready();
   ASSERT_TRUE(manager.IsRewardedAvailable());
-  std::vector<bool> lineWrittenAtCall;
-  manager.onRewardedAdComplete.Add(
-      [&] { lineWrittenAtCall.push_back(log_.Contains("Rewarded ad granted a reward")); });
+  // The listener's own status line, queued the way the manager queues its lines, lands
+  // before the reward's line only if the event is raised first.
+  manager.onRewardedAdComplete.Add([] {
+    adsdk::MainThreadExecutor::ExecuteInUpdate([] { engine::Log::Info("listener paid"); });
+  });
   int second = 0;
   Listen(manager, second);
   int removed = 0;
@@ -227,7 +267,12 @@ TEST_F(RewardedShowTest, RewardRaisesEveryListenerBeforeItsLogLine) {
 
   manager.ShowRewardedAd();
   Run(4.0);  // closes by itself after granting the reward
-  EXPECT_EQ(lineWrittenAtCall, std::vector<bool>{false});
+  const std::vector<std::string> lines = log_.Lines();
+  auto paid = std::find(lines.begin(), lines.end(), "listener paid");
+  auto granted = std::find(lines.begin(), lines.end(), "Rewarded ad granted a reward: 10");
+  ASSERT_NE(paid, lines.end());
+  ASSERT_NE(granted, lines.end());
+  EXPECT_LT(paid, granted);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(log_.Count("Rewarded ad granted a reward: 10"), 1);

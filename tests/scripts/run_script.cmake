@@ -1,6 +1,14 @@
-# Runs one play script on a fresh data folder and checks how it ended.
-#   -DBUSRACE=... -DSCRIPT=... -DDATA_DIR=... [-DSCENE=...] [-DMUST_FAIL=ON -DMUST_SAY=...]
-file(REMOVE_RECURSE "${DATA_DIR}")
+# Runs one play script and checks how it ended. The data folder starts fresh unless
+# KEEP_DATA is on (a later run on the folder an earlier script left behind).
+#   -DBUSRACE=... -DSCRIPT=... -DDATA_DIR=... [-DSCENE=...] [-DKEEP_DATA=ON]
+#   [-DMUST_FAIL=ON -DMUST_SAY=...]
+if(KEEP_DATA)
+  if(NOT IS_DIRECTORY "${DATA_DIR}")
+    message(FATAL_ERROR "no data folder ${DATA_DIR} left by the earlier run")
+  endif()
+else()
+  file(REMOVE_RECURSE "${DATA_DIR}")
+endif()
 set(args --headless --script "${SCRIPT}" --data-dir "${DATA_DIR}")
 if(SCENE)
   list(APPEND args --scene "${SCENE}")
