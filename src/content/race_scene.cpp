@@ -21,6 +21,7 @@
 #include "engine/script.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "garage/bus_spcifications.h"
 #include "race/ai_car_pointer_script.h"
 #include "race/car_pointer_script.h"
 #include "race/enable_traffic_colliders.h"
@@ -67,7 +68,6 @@ struct TrackData {
 };
 
 struct RaceData {
-  std::vector<BusData> buses;
   std::vector<BusData> opponents;
   std::vector<std::string> names;
   std::vector<TrackData> tracks;
@@ -114,10 +114,8 @@ std::vector<OnLeg> Placements(const DataFile& file, const nlohmann::json& track,
 
 RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu) {
   RaceData data;
-  // The showroom's buses in its order, and the nine opponent identities in the bracket's.
-  for (const ShowroomVehicle& v : menu.vehicles) {
-    data.buses.push_back({v.name, static_cast<float>(v.speed)});
-  }
+  // The nine opponent identities in the bracket's order; the player's buses are the
+  // showroom's, in its order (menu.vehicles).
   data.names = menu.opponentNames;
 
   const DataFile race = DataFile::Load(dir / "race.json");
@@ -379,10 +377,16 @@ class Builder {
          4);
     endCam_ = &Object("end_cam", nullptr, data_.playerGrid, 0.0f, false);
     endCam_->AddComponent<engine::Camera>().viewSize = 40.0f;
-    for (const BusData& bd : data_.buses) {
-      GameObject& bus =
-          Bus(bd.name, cars, data_.playerGrid, bd.maxSpeed, {1.0f, 0.85f, 0.1f, 1.0f});
+    for (const ShowroomVehicle& v : menu_.vehicles) {
+      GameObject& bus = Bus(v.name, cars, data_.playerGrid, static_cast<float>(v.speed),
+                            {1.0f, 0.85f, 0.1f, 1.0f});
       auto* controller = bus.GetComponent<vehicle::VehicleController>();
+      // The showroom's figures are what the bus drives with: speed, pull and grip.
+      auto& spec = bus.AddComponent<busSpcifications>();
+      spec.speed = v.speed;
+      spec.acceleration = v.acceleration;
+      spec.handling = v.handling;
+      spec.ApplyTo(*controller);
       controller->SetEnabled(false);  // the intro lets the player drive
       auto& counter = bus.AddComponent<WaypointsCounter>();
       controller->waypointsSource = &counter.totalWaypointPassed;

@@ -475,7 +475,9 @@ void GameManager::ClearNitro() {
 }
 
 void GameManager::LevelCompleteFunction() {
-  if (isfailed || !ready_) return;
+  // Paid once: the end of the last heat and the player's finish may both arrive.
+  if (isfailed || completed_ || !ready_) return;
+  completed_ = true;
   ClearNitro();
   Cue(&AudioScript::PlayLevelCompleteSound);
   Show(bgSound, false);

@@ -154,6 +154,7 @@ class GameManager : public engine::Script {
   AdManager* rewardSource_ = nullptr;
   int rewardListener_ = 0;
   bool ready_ = false;
+  bool completed_ = false;
 };
 
 // A duration in clock ticks as the result table writes it: minutes, seconds and ticks,

@@ -30,6 +30,7 @@ void Show(engine::GameObject* object, bool shown) {
 void WaypointsCounter::Start() {
   b_time[0] = 0;
   gm = GameManager::instance;
+  bus_ = gameObject().GetComponent<vehicle::VehicleController>();
 }
 
 void WaypointsCounter::FixedUpdate() {
@@ -40,6 +41,7 @@ void WaypointsCounter::FixedUpdate() {
   }
   ++currentWaypoint;
   ++totalWaypointPassed;
+  if (bus_ != nullptr) bus_->SyncWaypoints();
   if (currentWaypoint < waypointsContainer->size()) return;
   currentWaypoint = 0;
   ++lap;

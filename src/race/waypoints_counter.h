@@ -10,8 +10,9 @@ class Collider;
 class GameObject;
 }  // namespace engine
 namespace vehicle {
+class VehicleController;
 class WaypointRoute;
-}
+}  // namespace vehicle
 
 class GameManager;
 
@@ -43,4 +44,6 @@ class WaypointsCounter : public engine::Script {
 
  private:
   engine::Routine WaitToendLevel();
+
+  vehicle::VehicleController* bus_ = nullptr;
 };

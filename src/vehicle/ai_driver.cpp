@@ -24,6 +24,7 @@ void AIDriver::FixedUpdate() {
   if (!PassTest(transform(), route->point(currentWaypoint), nextWaypointPassRadius)) return;
   ++currentWaypoint;
   ++waypointsPassed;
+  if (VehicleController* bus = controller()) bus->SyncWaypoints();
   if (currentWaypoint < route->size()) return;
   currentWaypoint = 0;
   ++lap;

@@ -52,12 +52,16 @@ void VehicleController::Unfreeze() {
   frozenWithoutBody_ = false;
 }
 
-void VehicleController::Update() {
+void VehicleController::SyncWaypoints() {
   if (ai_) {
     waypointsPassed = ai_->waypointsPassed;
   } else if (waypointsSource) {
     waypointsPassed = *waypointsSource;
   }
+}
+
+void VehicleController::Update() {
+  SyncWaypoints();
   if (!ai_ && !autoDrive) {
     if (engine::Input::GetKeyDown(nitroKey)) nitroPressed = true;
     if (engine::Input::GetKeyUp(nitroKey)) nitroPressed = false;

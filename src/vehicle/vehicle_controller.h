@@ -52,6 +52,9 @@ class VehicleController : public engine::Script {
   void Unfreeze();
 
   AIDriver* aiDriver() const { return ai_; }
+  // Takes the count over at once. Counters call it when they count, so a frame's ranking
+  // never sees a point passed in that frame's physics steps as not yet passed.
+  void SyncWaypoints();
   int autoDriveTarget() const { return autoTarget_; }
 
   void Start() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "adsdk/network.h"
 #include "engine/input.h"
 #include "engine/platform.h"
@@ -34,6 +36,41 @@ TEST_F(MainMenuTest, PlaySwitchesToTheShowroomBehindTheBar) {
   EXPECT_FALSE(Active("loading"));
   EXPECT_TRUE(Active("CarSelectionPanel"));
   EXPECT_EQ(Scene(), "Main Menu");
+}
+
+// The menu's bar is left full by its first switch; the second starts there and stands still,
+// while the showroom's own switch starts from 0 every time.
+TEST_F(MainMenuTest, ASecondPlayShowsAFullBarWithoutMovement) {
+  OpenRaceMenu();
+  MainMenuScript* menu = Script<MainMenuScript>("MainMenuPanel");
+  ASSERT_NE(menu, nullptr);
+  engine::Slider* bar = menu->loadingbar;
+  auto play = [&] {
+    std::vector<float> seen;
+    Click("PlayButton");
+    for (int i = 0; i < 66; ++i) {
+      Frames(1);
+      if (Active("MainMenuPanel")) seen.push_back(bar->value());
+    }
+    EXPECT_TRUE(Active("CarSelectionPanel"));
+    return seen;
+  };
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 0.0f);
+  std::vector<float> first = play();
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.front(), 10.0f);
+  EXPECT_EQ(bar->value(), 100.0f);
+  EXPECT_EQ(menu->loadingPercentageText->text, " 100 %");
+
+  Click("CarSelectionPanel/Back");
+  Frames(2);
+  EXPECT_LT(SliderAt("CarSelectionPanel/loadingPanel/loadingBar")->value(), 10.0f);
+  Run(1.1);
+  ASSERT_TRUE(Active("MainMenuPanel"));
+  std::vector<float> second = play();
+  ASSERT_FALSE(second.empty());
+  for (float v : second) EXPECT_EQ(v, 100.0f);
 }
 
 TEST_F(MainMenuTest, TheRateUsPanelComesUpAboutOnceInSevenOpeningsUntilRated) {

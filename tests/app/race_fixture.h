@@ -156,7 +156,11 @@ class RaceTest : public ::testing::Test {
   // The text of the active label at `path`.
   std::string Text(std::string_view path) {
     engine::GameObject* o = engine().Find(path);
-    if (o == nullptr) return "<" + std::string(path) + " not shown>";
+    if (o == nullptr) {
+      std::string missing = "<";
+      missing.append(path).append(" not shown>");
+      return missing;
+    }
     auto* label = o->GetComponent<engine::Text>();
     return label ? label->text : "<no label>";
   }

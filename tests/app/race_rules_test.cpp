@@ -39,26 +39,37 @@ class RaceRulesTest : public RaceTest {
 };
 
 TEST_F(RaceRulesTest, RankingSwapsOnlyForMoreWaypointsSoTiesKeepAnEarlierOrder) {
-  StartRace({.opponents = 2});
-  GoAndHold();
-  Opponent(0).displayName = "A";
-  Opponent(1).displayName = "B";
-  // Player 12, A 15, B 15: B, A, player.
-  SetCounts(12, {15, 15});
-  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
-  EXPECT_EQ(Text("positionOutOf"), "Pos 3/3");
-  EXPECT_EQ(Text("positionImages[0]/Name_txt_on_positionimage"), Name(1));
-  EXPECT_EQ(Text("positionImages[2]/Name_txt_on_positionimage"), "You");
-  // The order persists: equal counts later change nothing.
-  SetCounts(15, {15, 15});
-  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
-  // Counts 4, 5, 5 in slots 0, 1, 2 become the buses of slots 2, 1, 0.
-  SetCounts(4, {5, 5});
-  EXPECT_EQ(Standings(), (std::vector<std::string>{Name(1), Name(0), "You"}));
-  // The exchange moves the bus it swaps out to the far slot: B, A, you becomes you, A, B.
-  SetCounts(6, {5, 5});
-  EXPECT_EQ(Standings(), (std::vector<std::string>{"You", Name(0), Name(1)}));
-  EXPECT_EQ(Text("positionOutOf"), "Pos 1/3");
+  // From the starting order (you, A, B): counts of you, A and B, and the standings after.
+  struct Case {
+    int you, a, b;
+    std::vector<std::string> order;
+    const char* pos;
+  };
+  const Case cases[] = {
+      {12, 15, 15, {"B", "A", "You"}, "Pos 3/3"},
+      {5, 5, 5, {"You", "A", "B"}, "Pos 1/3"},  // equal counts never swap
+      {5, 6, 5, {"A", "You", "B"}, "Pos 2/3"},
+      // B's swap with the leader sends you to the far slot, behind A on equal counts.
+      {5, 5, 6, {"B", "A", "You"}, "Pos 3/3"},
+  };
+  for (const Case& c : cases) {
+    StartRace({.opponents = 2});
+    GoAndHold();
+    Opponent(0).displayName = "A";
+    Opponent(1).displayName = "B";
+    SetCounts(c.you, {c.a, c.b});
+    EXPECT_EQ(Standings(), c.order) << c.you << " " << c.a << " " << c.b;
+    EXPECT_EQ(Text("positionOutOf"), c.pos) << c.you << " " << c.a << " " << c.b;
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(Text("positionImages[" + std::to_string(j) + "]/Name_txt_on_positionimage"),
+                c.order[j]);
+    }
+  }
+  // The order persists from frame to frame: drawing level changes nothing, passing does.
+  SetCounts(6, {6, 6});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{"B", "A", "You"}));
+  SetCounts(7, {6, 6});
+  EXPECT_EQ(Standings(), (std::vector<std::string>{"You", "A", "B"}));
 }
 
 TEST_F(RaceRulesTest, CountUpClockShowsMinutesPaddedSecondsAndTicks) {
@@ -94,7 +105,9 @@ TEST_F(RaceRulesTest, EliminationKnocksOutTheLastBusEveryHeatAndFinishesTheLastO
     EXPECT_FALSE(gm().positionImages[4 - heat]->activeSelf());
     EXPECT_FALSE(gm().opponentCarsPointers[out]->activeSelf());
     EXPECT_EQ(gm().lapsDoneByanyBus, heat);
-    if (heat < 3) EXPECT_EQ(Text("timeTxt"), "TIME 0:29:59");
+    if (heat < 3) {
+      EXPECT_EQ(Text("timeTxt"), "TIME 0:29:59");
+    }
   }
   // Every bus behind the leader is out: the race ends for the player.
   EXPECT_FALSE(gm().isGameStarted);
@@ -238,6 +251,50 @@ TEST_F(RaceRulesTest, KnockoutOfThePlayerFailsTheRaceOnce) {
   OpponentLap(0);
   EXPECT_FALSE(Shown(1));
   EXPECT_EQ(cues.Count("levelFailed"), 1);
+}
+
+TEST_F(RaceRulesTest, ALapCompletedFirstCountsItsLastPointInTheSameFrameRanking) {
+  // One bus reaches the next-to-last point first; the other draws level, then takes the last
+  // point and wraps the lap first: the one left behind goes out, whichever it is.
+  for (bool playerWraps : {true, false}) {
+    StartRace({.laps = 2, .opponents = 1, .raceType = "knockout"});
+    GoAndHold();
+    engine::GameObject& player = gm().playerBus()->gameObject();
+    engine::GameObject& rival = *gm().OpponentCars[0];
+    engine::GameObject& wrapper = playerWraps ? player : rival;
+    engine::GameObject& other = playerWraps ? rival : player;
+    const int last = Route().size() - 1;
+    for (int i = 0; i < last; ++i) PutOnPoint(other, i);
+    for (int i = 0; i < last; ++i) PutOnPoint(wrapper, i);
+    ASSERT_EQ(PlayerSlot(), playerWraps ? 1 : 0);  // level on points: the earlier order stands
+    wrapper.transform().SetPosition(Route().point(last));
+    ASSERT_TRUE(RunUntil([&] { return gm().lapsDoneByanyBus == 1; }, 1));
+    EXPECT_EQ(gm().isfailed, !playerWraps);
+    EXPECT_TRUE(wrapper.activeSelf()) << playerWraps;
+    EXPECT_FALSE(other.activeSelf()) << playerWraps;
+    EXPECT_EQ(Text("updateText"), (playerWraps ? Name(0) : "You") + std::string(" KNOCKOUT!"));
+  }
+}
+
+TEST_F(RaceRulesTest, FinishingInTheFrameTheLastHeatEndsShowsAndPaysTheResultOnce) {
+  StartRace({.laps = 1, .opponents = 1, .raceType = "elimination"});
+  GoAndHold();
+  engine::GameObject& bus = gm().playerBus()->gameObject();
+  const int last = Route().size() - 1;
+  for (int i = 0; i < last; ++i) PutOnPoint(bus, i);
+  RestartClock(0, 1);
+  engine().Step(1.0 / 60.0);  // the heat's last tick is under way
+  const int cash = Cash();
+  bus.transform().SetPosition(Route().point(last));
+  engine().Step(0.02);  // the lap wrap and the end of the heat in one frame
+  ASSERT_TRUE(gm().ispassed);
+  ASSERT_FALSE(Shown(0));
+  Seconds(3.1);
+  ASSERT_TRUE(Active("resultpanel"));
+  EXPECT_EQ(Cash(), cash + 500);
+  Seconds(8);
+  EXPECT_EQ(Cash(), cash + 500);
+  EXPECT_EQ(cues.Count("levelComplete"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The race scene from its load to the release of the buses: parameters, lineup, clock by race
 // type, opponents' names and speeds, and the intro.
+#include <iostream>
 #include <set>
 
 #include "race_fixture.h"
@@ -164,22 +165,31 @@ TEST_F(RaceStartTest, NothingMovesBeforeGoAndTheIntroReleasesEveryBusAtOnce) {
 TEST_F(RaceStartTest, PauseFreezesClockAndBusesUntilResume) {
   GameManager& race = StartRace({.opponents = 2});
   Go();
+  ASSERT_EQ(game().MakePlayScript(std::cerr)->RunLine("drive on").status, app::Outcome::Status::Ok);
   Seconds(2);
+  race.playerBus()->nitroPressed = true;
   Click("PauseButton");
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_FALSE(Active("bgSound"));
+  EXPECT_TRUE(Active("pausePanel"));
+  EXPECT_FALSE(race.playerBus()->nitroPressed);
   const std::string clock = Text("timeTxt");
-  const engine::vec3 at = race.OpponentCars[0]->transform().position();
+  const engine::vec3 rival = race.OpponentCars[0]->transform().position();
+  const engine::vec3 mine = race.playerBus()->transform().position();
+  const int passed = Counter().totalWaypointPassed + Driver(0).waypointsPassed;
   Seconds(3);
   EXPECT_EQ(Text("timeTxt"), clock);
-  EXPECT_EQ(race.OpponentCars[0]->transform().position(), at);
+  EXPECT_EQ(race.OpponentCars[0]->transform().position(), rival);
+  EXPECT_EQ(race.playerBus()->transform().position(), mine);
+  EXPECT_EQ(Counter().totalWaypointPassed + Driver(0).waypointsPassed, passed);
   Click("ResumeButton");
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_FALSE(Active("pausePanel"));
   EXPECT_TRUE(Active("bgSound"));
   Seconds(1);
   EXPECT_NE(Text("timeTxt"), clock);
-  EXPECT_NE(race.OpponentCars[0]->transform().position(), at);
+  EXPECT_NE(race.OpponentCars[0]->transform().position(), rival);
+  EXPECT_NE(race.playerBus()->transform().position(), mine);
 }
 
 TEST_F(RaceStartTest, ParametersTheSceneCannotHoldStopTheStartWithAReason) {

@@ -53,6 +53,7 @@ TEST_F(RaceTracksTest, ACircuitRaceDrivenToItsEndPaysThePlayersPlace) {
       {"1", {"st", 500}}, {"2", {"nd", 300}}, {"3", {"rd", 200}}, {"4", {"th", 200}}};
   ASSERT_TRUE(byPlace.contains(place)) << place;
   EXPECT_EQ(ending, byPlace.at(place).first);
+  EXPECT_EQ(Text("rewardtext"), std::to_string(byPlace.at(place).second));
   EXPECT_EQ(Cash(), cash + byPlace.at(place).second);
   EXPECT_EQ(ResultRow(std::stoi(place) - 1)[0], "You");
   // Three laps that add up to the total.

@@ -2,23 +2,67 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
 #include <set>
 #include <string>
 
 #include "frontend/challenge_mode_script.h"
 #include "progress/keys.h"
+#include "race/game_manager.h"
 #include "race_menu_fixture.h"
+#include "vehicle/vehicle_controller.h"
 
 namespace {
 
 class TournamentTest : public RaceMenuTest {
  protected:
-  void OpenTournaments(int cash) {
-    OpenRaceMenu();
+  void OpenTournaments(int cash, std::uint64_t seed = 1) {
+    OpenRaceMenu(seed);
     Store(progress::kTotalEarning, cash);
     OpenModePanel();
     Click("ModeButtonClicked(3)");
     ASSERT_TRUE(Active("challengePanel"));
+  }
+
+  // Enters the first tournament (fee 500, reward 2000) with exactly its fee, in the fastest
+  // bus of the showroom.
+  void Enter(std::uint64_t seed = 1) {
+    OpenTournaments(500, seed);
+    Store(progress::kSelectedVehicle, 6);
+    Click("challengeButton(0)");
+    Click("TournamentYesButton");
+  }
+
+  // After a draw: the race loads three seconds later and the player's bus drives itself to
+  // the end of the lap; the race then shows what follows the stage.
+  void RaceTheStage() {
+    const GameManager* before = GameManager::instance;  // the race just run, if any
+    Run(3.0);
+    for (double t = 0; t < 1.0 && (GameManager::instance == before || !Active("GoButton"));
+         t += kFrame) {
+      Frames(1);
+    }
+    ASSERT_EQ(Scene(), "mode1");
+    EXPECT_GE(ModeSelection::trackNo, 1);
+    EXPECT_LE(ModeSelection::trackNo, 6);
+    Click("GoButton");
+    ASSERT_EQ(game->MakePlayScript(std::cout)->RunLine("drive on").status,
+              app::Outcome::Status::Ok);
+    for (double t = 0; t < 150 && !Active("challengePanel") && !Active("challengePanel2") &&
+                       !Active("resultpanel") && !Active("failedPanel");
+         t += kFrame) {
+      Frames(1);
+    }
+    ASSERT_FALSE(Active("failedPanel")) << "the stage was lost";
+    ASSERT_EQ(game->MakePlayScript(std::cout)->RunLine("drive off").status,
+              app::Outcome::Status::Ok);
+  }
+
+  // The name the race gives its one opponent bus.
+  static std::string OpponentName() {
+    return GameManager::instance->OpponentCars[0]
+        ->GetComponent<vehicle::VehicleController>()
+        ->displayName;
   }
 };
 
@@ -103,6 +147,68 @@ TEST_F(TournamentTest, TheOpeningDrawCanRepeatAnIdentity) {
     repeated = distinct.size() < 7;
   }
   EXPECT_TRUE(repeated);
+}
+
+const std::vector<std::string> kNames = {"Rocky", "Blaze",  "Viper",  "Maverick", "Shadow",
+                                         "Duke",  "Falcon", "Ranger", "Titan"};
+
+// Whole tournaments through the menu and the race scene's own brackets, over several draws.
+TEST_F(TournamentTest, ThreeStagesKeepTheirRangesAndTheFinalIsAlwaysAgainstSecnd) {
+  std::set<int> firsts, secnds, thrds;
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    ModeSelection::ResetForTests();
+    opponentselectionScript::ResetForTests();
+    Enter(seed);
+    ASSERT_EQ(Stored(progress::kTotalEarning), 0);
+    Click("SetTheNameAndImage");
+    RaceTheStage();
+    EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[0]]);
+    ASSERT_TRUE(Active("challengePanel")) << seed;
+    EXPECT_EQ(opponentselectionScript::challengestage, 2);
+    EXPECT_EQ(TextOf("challengePanel/rewardtext"), "2000");
+    Click("SetTheNameAndImageStage2");
+    const int first = opponentselectionScript::first;
+    const int secnd = opponentselectionScript::secnd;
+    firsts.insert(first);
+    secnds.insert(secnd);
+    thrds.insert(opponentselectionScript::thrd);
+    EXPECT_EQ(opponentselectionScript::opponentbusIndex, first);
+    RaceTheStage();
+    EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[first]]);
+    ASSERT_TRUE(Active("challengePanel2")) << seed;
+    EXPECT_EQ(opponentselectionScript::challengestage, 3);
+    EXPECT_EQ(TextOf("challengePanel2/oppImage2_1/oppName"),
+              kNames[opponentselectionScript::inMatchIndex[secnd]]);
+    Click("SetTheNameAndImageStage3");
+    EXPECT_EQ(opponentselectionScript::challengestage, 0);
+    EXPECT_EQ(opponentselectionScript::opponentbusIndex, secnd);
+    EXPECT_EQ(TextOf("challengePanel2/oppImage2_3/oppName"),
+              kNames[opponentselectionScript::inMatchIndex[secnd]]);
+    RaceTheStage();
+    EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[secnd]]);
+    ASSERT_TRUE(Active("resultpanel")) << seed;
+    EXPECT_EQ(Stored(progress::kTotalEarning), 2000);  // the fee was taken, the reward paid
+  }
+  EXPECT_EQ(firsts, (std::set<int>{1, 2}));
+  EXPECT_EQ(secnds, (std::set<int>{3, 4}));
+  EXPECT_EQ(thrds, (std::set<int>{5, 6}));
+}
+
+// The counter counts openings of bracket panels: the stage-1 bracket opened twice before its
+// draw makes the race after the opening stage show the stage-3 bracket.
+TEST_F(TournamentTest, ABracketOpenedTwiceSkipsTheRaceSceneToTheStageThreeBracket) {
+  Enter();
+  engine::GameObject* bracket = Find("opponentSelectionPanel");
+  ASSERT_NE(bracket, nullptr);
+  EXPECT_EQ(opponentselectionScript::challengestage, 1);
+  bracket->SetActive(false);
+  bracket->SetActive(true);
+  EXPECT_EQ(opponentselectionScript::challengestage, 2);
+  Click("SetTheNameAndImage");
+  RaceTheStage();
+  EXPECT_FALSE(Active("challengePanel"));
+  EXPECT_TRUE(Active("challengePanel2"));
+  EXPECT_EQ(opponentselectionScript::challengestage, 3);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The race menu's data files as the game starts on them: a file that does not read whole
+// stops the start at the splash with one line naming the file and the field.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ad_manager.h"
+#include "app/game.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "frontend/mode_selection.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class MenuDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    AdManager::ResetForTests();
+    ModeSelection::ResetForTests();
+    dir_ = fs::temp_directory_path() / ("menu_data_" + std::to_string(::getpid()));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void FreshCopy() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
+      fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+  }
+  void Change(const std::string& file, const std::function<void(json&)>& change) {
+    json data;
+    std::ifstream(dir_ / file) >> data;
+    change(data);
+    std::ofstream(dir_ / file) << data.dump(2);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(MenuDataTest, ABadFileStopsTheStartAtTheSplashWithOneLine) {
+  struct Case {
+    const char* file;
+    std::function<void(const fs::path&)> spoil;
+    const char* says;  // what the one line must hold besides the file's name
+  };
+  const Case cases[] = {
+      {"career.json",
+       [&](auto&) { Change("career.json", [](json& d) { d["levels"][0]["laps"] = 0; }); },
+       "levels[0].laps"},
+      {"career.json",
+       [&](auto&) { Change("career.json", [](json& d) { d["levels"][6]["laps"] = 4; }); },
+       "levels[6].laps"},
+      {"career.json",
+       [&](auto&) {
+         Change("career.json", [](json& d) { d["levels"][2]["raceType"] = "sprint"; });
+       },
+       "levels[2].raceType"},
+      {"career.json",
+       [&](auto&) { Change("career.json", [](json& d) { d["levels"][11]["track"] = 7; }); },
+       "levels[11].track"},
+      {"tournaments.json",
+       [&](auto&) {
+         Change("tournaments.json", [](json& d) { d["tournaments"][1]["difficulty"] = "Tough"; });
+       },
+       "tournaments[1].difficulty"},
+      {"vehicles.json", [](const fs::path& dir) { fs::remove(dir / "vehicles.json"); }, ""},
+      {"opponents.json",
+       [](const fs::path& dir) { std::ofstream(dir / "opponents.json") << "{\"names\": [\"A\","; },
+       ""},
+  };
+  for (const Case& c : cases) {
+    FreshCopy();
+    c.spoil(dir_);
+    engine::LogCapture log;
+    app::GameOptions options;
+    options.inMemorySettings = true;
+    options.contentDir = dir_;
+    app::Game game{options};
+    ASSERT_TRUE(game.ok());
+    engine::GameObject* consent = game.engine().Find("AcceptGDPRConsent");
+    ASSERT_NE(consent, nullptr);
+    consent->GetComponent<engine::Button>()->Click();
+    game.engine().RunSeconds(8.0);
+    EXPECT_EQ(game.engine().activeScene().name, "Splash") << c.file << " " << c.says;
+    EXPECT_EQ(log.Count(c.file), 1) << c.says;
+    EXPECT_TRUE(log.Contains(c.says)) << c.file;
+    ASSERT_NE(game.engine().Find("dataErrorTxt"), nullptr) << c.file;
+    EXPECT_NE(game.engine().Find("dataErrorTxt")->GetComponent<engine::Text>()->text.find(c.file),
+              std::string::npos);
+    EXPECT_EQ(game.engine().Find("loadingBar"), nullptr);  // nothing to go on with
+  }
+}
+
+}  // namespace
