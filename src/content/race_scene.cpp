@@ -624,6 +624,10 @@ class Builder {
 
 }  // namespace
 
+void CheckRaceData() {
+  LoadRaceData(ContentDir(), LoadRaceMenuData());
+}
+
 void BuildRace(engine::Engine& engine) {
   RaceMenuData menu;
   RaceData data;

@@ -9,10 +9,10 @@
 namespace content {
 
 void BuildSplash(engine::Engine& e) {
-  // The menus' data is checked here, before the game goes on: a bad file stops the start at
-  // the splash with one message.
+  // The race screens' data is checked here, before the game goes on: a bad file stops the
+  // start at the splash with one message.
   try {
-    LoadRaceMenuData();
+    CheckRaceData();
   } catch (const DataError& error) {
     ShowDataError(e, error);
     return;

@@ -48,15 +48,23 @@ bool Input::GetKeyUp(Key key) {
   return !state.seen[Index(key)] && state.previous[Index(key)];
 }
 
-float Input::GetAxis(std::string_view axis) {
+float Input::GetAxis(Axis axis) {
   auto either = [](Key a, Key b) { return GetKey(a) || GetKey(b); };
-  if (axis == "Horizontal") {
-    return (either(Key::Right, Key::D) ? 1.0f : 0.0f) - (either(Key::Left, Key::A) ? 1.0f : 0.0f);
+  switch (axis) {
+    case Axis::Horizontal:
+      return (either(Key::Right, Key::D) ? 1.0f : 0.0f) - (either(Key::Left, Key::A) ? 1.0f : 0.0f);
+    case Axis::Vertical:
+      return (either(Key::Up, Key::W) ? 1.0f : 0.0f) - (either(Key::Down, Key::S) ? 1.0f : 0.0f);
+    case Axis::MouseX:
+      return state.dragTarget != nullptr ? state.frameDx : 0.0f;
   }
-  if (axis == "Vertical") {
-    return (either(Key::Up, Key::W) ? 1.0f : 0.0f) - (either(Key::Down, Key::S) ? 1.0f : 0.0f);
-  }
-  if (axis == "Mouse X") return state.dragTarget != nullptr ? state.frameDx : 0.0f;
+  return 0.0f;
+}
+
+float Input::GetAxis(std::string_view axis) {
+  if (axis == "Horizontal") return GetAxis(Axis::Horizontal);
+  if (axis == "Vertical") return GetAxis(Axis::Vertical);
+  if (axis == "Mouse X") return GetAxis(Axis::MouseX);
   return 0.0f;
 }
 

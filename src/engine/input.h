@@ -7,6 +7,8 @@ namespace engine {
 
 class GameObject;
 
+enum class Axis { Horizontal, Vertical, MouseX };
+
 enum class Key { Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, Return, N, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
@@ -21,7 +23,8 @@ class Input {
   static bool GetKeyUp(Key key);
   // "Horizontal" and "Vertical" from the arrows or WASD (-1 to 1); "Mouse X" is the
   // pointer's horizontal movement of this frame during a drag.
-  static float GetAxis(std::string_view axis);
+  static float GetAxis(std::string_view axis);  // unknown names read 0
+  static float GetAxis(Axis axis);
 
   static void SetKey(Key key, bool down);
   static void MovePointer(float dx);

@@ -6,5 +6,5 @@
 void RotateGameObjectWithClick::OnMouseDrag() {
   engine::Transform& t = transform();
   t.RotateAround(t.position(), engine::vec3{0.0f, 1.0f, 0.0f},
-                 -engine::Input::GetAxis("Mouse X") * rotSpeed);
+                 -engine::Input::GetAxis(engine::Axis::MouseX) * rotSpeed);
 }

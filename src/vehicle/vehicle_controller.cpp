@@ -102,8 +102,8 @@ DriveCommand VehicleController::Command() {
     return SteerAlongRoute(*route, autoTarget_, transform(), speed_, topSpeed(), handling);
   }
   following_ = false;
-  return DriveCommand{.throttle = engine::Input::GetAxis("Vertical"),
-                      .steer = engine::Input::GetAxis("Horizontal")};
+  return DriveCommand{.throttle = engine::Input::GetAxis(engine::Axis::Vertical),
+                      .steer = engine::Input::GetAxis(engine::Axis::Horizontal)};
 }
 
 void VehicleController::Move(const DriveCommand& command, float dt) {

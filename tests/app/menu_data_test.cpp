@@ -80,6 +80,16 @@ TEST_F(MenuDataTest, ABadFileStopsTheStartAtTheSplashWithOneLine) {
       {"opponents.json",
        [](const fs::path& dir) { std::ofstream(dir / "opponents.json") << "{\"names\": [\"A\","; },
        ""},
+      {"race.json",
+       [&](auto&) {
+         Change("race.json", [](json& d) { d["opponentBuses"][3].erase("maxSpeed"); });
+       },
+       "opponentBuses[3].maxSpeed"},
+      {"tracks.json",
+       [&](auto&) {
+         Change("tracks.json", [](json& d) { d["tracks"][2]["points"] = json::array(); });
+       },
+       "tracks[2].points"},
   };
   for (const Case& c : cases) {
     FreshCopy();
