@@ -32,6 +32,11 @@ int Run(const CommandLine& line) {
   if (!line.headless && line.script.empty()) {
     if (auto code = app::RunWindow(game, line.screenshot)) return *code;
   }
+  if (!line.script.empty() && !line.screenshot.empty()) {
+    // The script sets the scene up; the window then draws where it left off.
+    if (int code = app::RunScriptFile(game, line.script, std::cout); code != 0) return code;
+    return app::RunWindow(game, line.screenshot).value_or(1);
+  }
 #else
   if (!line.headless) std::cerr << "This build has no window; running headless.\n";
 #endif
@@ -59,7 +64,7 @@ int main(int argc, char** argv) {
                  "Headless without a script: how long to run (default 5)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", line.screenshot,
-                 "Window: write a PNG of the first frames and quit");
+                 "Window: write a PNG of the first frames (after --script, if given) and quit");
   CLI11_PARSE(cli, argc, argv);
 
   try {

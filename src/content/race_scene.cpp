@@ -23,6 +23,7 @@
 #include "engine/ui.h"
 #include "garage/bus_spcifications.h"
 #include "race/ai_car_pointer_script.h"
+#include "race/bus_speed_recorder.h"
 #include "race/car_pointer_script.h"
 #include "race/enable_traffic_colliders.h"
 #include "race/flame_animation.h"
@@ -388,6 +389,7 @@ class Builder {
       spec.handling = v.handling;
       spec.ApplyTo(*controller);
       controller->SetEnabled(false);  // the intro lets the player drive
+      bus.AddComponent<BusSpeedRecorder>().bus = controller;
       auto& counter = bus.AddComponent<WaypointsCounter>();
       controller->waypointsSource = &counter.totalWaypointPassed;
       counter.p_effects = finish_;

@@ -37,6 +37,9 @@ float Settings::GetFloat(std::string_view key) {
 void Settings::SetFloat(std::string_view key, float value) {
   Active().SetFloat(key, value);
 }
+void Settings::SetLiveFloat(std::string_view key, float value) {
+  Active().SetLiveFloat(key, value);
+}
 bool Settings::HasKey(std::string_view key) {
   return Active().HasKey(key);
 }

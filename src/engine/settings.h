@@ -20,6 +20,7 @@ class Settings {
   static void SetInt(std::string_view key, int value);
   static float GetFloat(std::string_view key);  // missing: 0.0
   static void SetFloat(std::string_view key, float value);
+  static void SetLiveFloat(std::string_view key, float value);  // memory only, see the store
   static bool HasKey(std::string_view key);
 };
 

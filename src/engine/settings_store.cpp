@@ -316,6 +316,15 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
   Put(key, value);
 }
 
+void SettingsStore::SetLiveFloat(std::string_view key, float value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), Entry{value, false});
+  } else {
+    it->second = Entry{value, false};
+  }
+}
+
 void SettingsStore::Put(std::string_view key, Value value) {
   auto it = values_.find(key);
   if (it == values_.end()) {

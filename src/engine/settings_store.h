@@ -34,6 +34,9 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
+  // A reading of this run only (the bus's speed): kept in memory and never written, so a
+  // writer every frame costs no disk transaction.
+  void SetLiveFloat(std::string_view key, float value);
 
   const std::filesystem::path& file() const { return file_; }  // empty when in memory
   bool persistent() const { return db_ != nullptr; }

@@ -217,3 +217,25 @@ TEST_F(RaceStartTest, ParametersTheSceneCannotHoldStopTheStartWithAReason) {
 
 }  // namespace
 }  // namespace race_test
+
+namespace race_test {
+namespace {
+
+class SpeedDialTest : public RaceTest {};
+
+TEST_F(SpeedDialTest, DialFollowsThePlayersBusInKilometresPerHour) {
+  GameManager& race = StartRace({.opponents = 1});
+  EXPECT_EQ(Text("busSpeedText"), "0");
+  Go();
+  std::ostringstream out;
+  ASSERT_EQ(game().MakePlayScript(out)->RunLine("drive on").status, app::Outcome::Status::Ok);
+  Seconds(4);
+  const float kmh = race.playerBus()->speedKmh();
+  EXPECT_GT(kmh, 30.0f);
+  const int shown = std::stoi(Text("busSpeedText"));
+  EXPECT_NEAR(shown, kmh, 3.0f);  // the dial is one frame behind the bus
+  EXPECT_NEAR(engine::Settings::GetFloat(progress::kBusSpeed), kmh / 3.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace race_test

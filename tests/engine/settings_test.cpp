@@ -108,6 +108,20 @@ class SettingsStoreTest : public ::testing::Test {
   Lines lines_;
 };
 
+TEST_F(SettingsStoreTest, LiveReadingsStayInMemory) {
+  {
+    auto store = SettingsStore::Open(dir_);
+    store->SetFloat("Saved", 2.0f);
+    store->SetLiveFloat("BusSpeed", 40.0f);
+    store->SetLiveFloat("Saved", 7.0f);  // a live write over a stored key is not stored
+    EXPECT_EQ(store->GetFloat("BusSpeed"), 40.0f);
+    EXPECT_EQ(store->GetFloat("Saved"), 7.0f);
+  }
+  auto store = SettingsStore::Open(dir_);
+  EXPECT_FALSE(store->HasKey("BusSpeed"));
+  EXPECT_EQ(store->GetFloat("Saved"), 2.0f);
+}
+
 TEST_F(SettingsStoreTest, ValuesSurviveReopening) {
   {
     auto store = SettingsStore::Open(dir_);

@@ -1,0 +1,9 @@
+#include "race/bus_speed_recorder.h"
+
+#include "engine/settings.h"
+#include "progress/keys.h"
+#include "vehicle/vehicle_controller.h"
+
+void BusSpeedRecorder::Update() {
+  if (bus != nullptr) engine::Settings::SetLiveFloat(progress::kBusSpeed, bus->speedKmh() / 3.0f);
+}
