@@ -1040,6 +1040,7 @@ bool Window::MainView(View& view) const {
 void Window::DrawWorld(const View& view, bool minimap) {
   for (const Drawn& d : drawn_) {
     const engine::Renderer& r = *d.renderer;
+    if (r.mapOnly && !minimap) continue;
     const engine::Transform& t = r.transform();
     const engine::vec3 p = t.position();
     const SDL_Color c = ToSdl(r.material.color);
@@ -1069,6 +1070,7 @@ void Window::DrawWorld(const View& view, bool minimap) {
     }
   }
   for (const engine::Text3D* label : labels3d_) {
+    if (label->mapOnly && !minimap) continue;
     const engine::vec3 p = label->transform().position();
     const SDL_FPoint s = view.ToScreen(p.x, p.z);
     DrawLabel(label->text, FontPixels(label->fontSize, minimap ? 0.6f : 0.8f), ToSdl(label->color),

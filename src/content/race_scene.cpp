@@ -479,15 +479,23 @@ class Builder {
       e_.CreateObject("nameTxt", &marker).AddComponent<engine::Text3D>();
       gm_->opponentCarsPointers.push_back(&marker);
     }
+    // The map's outlines and markers belong to the minimap, not to the road view.
+    std::vector<engine::Renderer*> shapes;
+    mapView.GetComponentsInChildren(shapes, true);
+    for (engine::Renderer* shape : shapes) shape->mapOnly = true;
+    std::vector<engine::Text3D*> names;
+    mapView.GetComponentsInChildren(names, true);
+    for (engine::Text3D* name : names) name->mapOnly = true;
   }
 
   void BuildHud() {
     canvas_ = &e_.CreateObject("Canvas");
     canvas_->AddComponent<engine::UIRect>().size = {1280, 720};
     GameObject& hud = Widget("hud", *canvas_, {0.5f, 0.5f}, {1280, 720});
-    gm_->timeTxt = &Label("timeTxt", hud, {0.5f, 0.05f}, "", {300, 36}, 24);
-    gm_->lapsOutOf = &Label("lapsOutOf", hud, {0.88f, 0.05f}, "");
-    gm_->positionOutOf = &Label("positionOutOf", hud, {0.88f, 0.11f}, "");
+    // The banner takes the top middle and the minimap the top right corner.
+    gm_->timeTxt = &Label("timeTxt", hud, {0.5f, 0.17f}, "", {300, 36}, 24);
+    gm_->lapsOutOf = &Label("lapsOutOf", hud, {0.9f, 0.38f}, "", {200, 30}, 22);
+    gm_->positionOutOf = &Label("positionOutOf", hud, {0.9f, 0.44f}, "", {200, 30}, 22);
     gm_->Gotxt = &Widget("Gotxt", hud, {0.5f, 0.3f}, {300, 80});
     gm_->Gotxt->AddComponent<engine::Text>().SetText("GET READY");
 

@@ -27,7 +27,8 @@ class Renderer : public Behaviour {
   Shape shape = Shape::Box;
   vec3 size{1.0f};
   Material material;
-  int layer = 0;  // higher layers draw on top
+  int layer = 0;         // higher layers draw on top
+  bool mapOnly = false;  // seen only through a map camera: minimap markers, track outlines
 };
 
 class Camera : public Behaviour {

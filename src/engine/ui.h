@@ -39,7 +39,10 @@ class Text : public Behaviour {
 };
 
 // Text placed in the world (a name over a map marker).
-class Text3D : public Text {};
+class Text3D : public Text {
+ public:
+  bool mapOnly = false;  // seen only through a map camera
+};
 
 class Slider : public Behaviour {
  public:
