@@ -389,6 +389,11 @@ class Builder {
       spec.handling = v.handling;
       spec.ApplyTo(*controller);
       controller->SetEnabled(false);  // the intro lets the player drive
+      GameObject& exhaust = e_.CreateObject("exhaustFlame", &bus);
+      exhaust.transform().SetLocalPosition({0.0f, 0.0f, -7.5f});
+      controller->exhaustFlame = &Draw(exhaust, engine::Renderer::Shape::Disc, {3.0f, 0.1f, 3.0f},
+                                       {1.0f, 0.45f, 0.05f, 1.0f}, 2);
+      controller->exhaustFlame->SetEnabled(false);
       bus.AddComponent<BusSpeedRecorder>().bus = controller;
       auto& counter = bus.AddComponent<WaypointsCounter>();
       controller->waypointsSource = &counter.totalWaypointPassed;
@@ -518,6 +523,7 @@ class Builder {
     GameObject& flame = Widget("nitroFlame", hud, {0.1f, 0.85f}, {60, 60});
     auto& flames = flame.AddComponent<FlameAnimation>();
     flames.Flame = &flame.AddComponent<engine::Image>();
+    flames.Flame->color = {1.0f, 0.5f, 0.1f, 0.9f};
     flames.flame1 = "flame1";
     flames.flame2 = "flame2";
     flames.flame3 = "flame3";

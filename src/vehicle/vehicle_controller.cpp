@@ -66,6 +66,9 @@ void VehicleController::Update() {
     if (engine::Input::GetKeyDown(nitroKey)) nitroPressed = true;
     if (engine::Input::GetKeyUp(nitroKey)) nitroPressed = false;
   }
+  if (exhaustFlame != nullptr && exhaustFlame->enabled() != nitroPressed) {
+    exhaustFlame->SetEnabled(nitroPressed);
+  }
 }
 
 void VehicleController::FixedUpdate() {

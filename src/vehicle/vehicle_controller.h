@@ -29,6 +29,8 @@ class VehicleController : public engine::Script {
   float maxSpeed = 150.0f;  // km/h
   // True while the nitro boosts; the key sets it, its release or the game clears it.
   bool nitroPressed = false;
+  // The exhaust flame, shown while the nitro boosts; nullptr when the bus has none.
+  engine::Behaviour* exhaustFlame = nullptr;
   engine::Key nitroKey = engine::Key::LeftShift;
   float nitroSpeedFactor = 1.3f;
   float nitroAccelerationFactor = 1.6f;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render.h"
+
 #include "engine/input.h"
 #include "engine/time.h"
 #include "vehicle/chase_camera.h"
@@ -65,6 +67,9 @@ TEST(VehicleControllerTest, ThrottleBrakeReverseAndSteering) {
 TEST(VehicleControllerTest, TopSpeedAndNitro) {
   PlayerBus p;
   vehicle::VehicleController& c = *p.bus.controller;
+  auto& flame = c.gameObject().AddComponent<engine::Renderer>();
+  flame.SetEnabled(false);
+  c.exhaustFlame = &flame;
   Input::SetKey(Key::Up, true);
   p.scene.Run(12.0);
   EXPECT_NEAR(c.speedKmh(), 100.0f, 0.01f);
@@ -72,6 +77,7 @@ TEST(VehicleControllerTest, TopSpeedAndNitro) {
   Input::SetKey(Key::LeftShift, true);
   p.scene.Run(0.1);
   EXPECT_TRUE(c.nitroPressed);
+  EXPECT_TRUE(flame.enabled()) << "the exhaust flames while the nitro boosts";
   p.scene.Run(8.0);
   EXPECT_NEAR(c.speedKmh(), 100.0f * c.nitroSpeedFactor, 0.1f);
 
@@ -79,6 +85,7 @@ TEST(VehicleControllerTest, TopSpeedAndNitro) {
   c.nitroPressed = false;
   p.scene.Run(0.5);
   EXPECT_FALSE(c.nitroPressed);
+  EXPECT_FALSE(flame.enabled());
   EXPECT_LT(c.speedKmh(), 100.0f * c.nitroSpeedFactor);
 
   Input::SetKey(Key::LeftShift, false);
