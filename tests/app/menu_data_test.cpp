@@ -13,6 +13,7 @@
 
 #include "ads/ad_manager.h"
 #include "app/game.h"
+#include "content_copy.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -29,25 +30,15 @@ class MenuDataTest : public ::testing::Test {
     engine::Log::SetEchoToStderr(false);
     AdManager::ResetForTests();
     ModeSelection::ResetForTests();
-    dir_ = fs::temp_directory_path() / ("menu_data_" + std::to_string(::getpid()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  void FreshCopy() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
+  void FreshCopy() { content_.Fresh(); }
   void Change(const std::string& file, const std::function<void(json&)>& change) {
-    json data;
-    std::ifstream(dir_ / file) >> data;
-    change(data);
-    std::ofstream(dir_ / file) << data.dump(2);
+    content_.Change(file, change);
   }
 
-  fs::path dir_;
+  ContentCopy content_{"menu_data"};
+  const fs::path& dir_ = content_.dir();
 };
 
 TEST_F(MenuDataTest, ABadFileStopsTheStartAtTheSplashWithOneLine) {

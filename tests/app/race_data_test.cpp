@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content_copy.h"
 #include "race_fixture.h"
 
 namespace race_test {
@@ -23,24 +24,12 @@ struct Case {
 
 class RaceDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("race_data_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Change(const char* file, const std::function<void(json&)>& change) {
-    json data;
-    std::ifstream(dir_ / file) >> data;
-    change(data);
-    std::ofstream(dir_ / file) << data.dump(2);
+    content_.Change(file, change);
   }
 
-  fs::path dir_;
+  ContentCopy content_{"race_data"};
+  const fs::path& dir_ = content_.dir();
 };
 
 TEST_F(RaceDataTest, BadDataStopsTheSceneWithOneLineNamingFileAndField) {
@@ -64,7 +53,7 @@ TEST_F(RaceDataTest, BadDataStopsTheSceneWithOneLineNamingFileAndField) {
        R"(field "vehicles[1].speed" is not a whole number)"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    content_.Fresh();
     Change(c.file, c.change);
     ResetRaceStatics();
     engine::LogCapture log;
