@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit tests, play scripts and the
-# advertising tests under ThreadSanitizer.
+# Builds everything and runs every test: unit tests and play scripts, then all of them
+# again under the address and undefined-behaviour sanitizers, and the advertising tests
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# Every test again with the address and undefined-behaviour checks: a use after free or a
+# leak fails the run.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUSRACE_WINDOW=OFF \
+  -DBUSRACE_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 # The advertising layers hand work between threads: their tests run again under
 # ThreadSanitizer.

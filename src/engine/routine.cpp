@@ -14,9 +14,19 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 64;
 
+// The pool hands its frames back to the heap when the program ends.
+struct FramePool {
+  std::array<std::vector<void*>, kClasses> free;
+  ~FramePool() {
+    for (auto& frames : free) {
+      for (void* frame : frames) ::operator delete(frame);
+    }
+  }
+};
+
 std::array<std::vector<void*>, kClasses>& FreeFrames() {
-  static std::array<std::vector<void*>, kClasses> frames;
-  return frames;
+  static FramePool pool;
+  return pool.free;
 }
 
 std::size_t ClassOf(std::size_t size) {
