@@ -40,12 +40,12 @@ TEST(WanderTest, AnyOrderOfPressesKeepsTheGameRunning) {
     std::vector<std::string> scenes;
     // The wanderer draws from its own generator, so the game's draws stay the game's.
     std::mt19937 choose(static_cast<std::uint32_t>(seed));
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 1200; ++step) {
       std::vector<engine::Button*> buttons = Pressable(e);
-      const int pick = static_cast<int>(choose() % (buttons.size() + 3));
+      const int pick = static_cast<int>(choose() % (buttons.size() + 6));
       if (pick < static_cast<int>(buttons.size())) {
         buttons[pick]->Click();
-      } else if (pick == static_cast<int>(buttons.size())) {
+      } else if (pick <= static_cast<int>(buttons.size()) + 1) {
         engine::Input::SetKey(engine::Key::Escape, true);
         e.RunFrames(2);
         engine::Input::SetKey(engine::Key::Escape, false);
