@@ -42,6 +42,9 @@
 namespace content {
 namespace {
 
+// How far apart the opponents' lanes are; the road is about 28 m wide.
+constexpr float kLaneMetres = 4.5f;
+
 using engine::GameObject;
 using engine::vec2;
 using engine::vec3;
@@ -413,7 +416,10 @@ class Builder {
     for (std::size_t k = 0; k < data_.opponents.size(); ++k) {
       const BusData& bd = data_.opponents[k];
       GameObject& bus = Bus(bd.name, rivals, data_.spawnPoints[k], bd.maxSpeed, colors[k % 7]);
-      bus.AddComponent<vehicle::AIDriver>().SetEnabled(false);  // the intro releases them
+      auto& driver = bus.AddComponent<vehicle::AIDriver>();
+      driver.SetEnabled(false);  // the intro releases them
+      // Three lanes, so the field spreads over the road.
+      driver.laneOffset = (static_cast<float>(k % 3) - 1.0f) * kLaneMetres;
       gm_->OpponentCars.push_back(&bus);
       gm_->spawnPoints.push_back(
           &Object(fmt::format("spawnPoints[{}]", k), &spawns, data_.spawnPoints[k]));

@@ -35,7 +35,7 @@ DriveCommand AIDriver::Command() {
   VehicleController* bus = controller();
   if (!route || route->size() == 0 || !bus) return DriveCommand{.brake = 1.0f};
   return SteerAlongRoute(*route, currentWaypoint, transform(), bus->speed(), bus->topSpeed(),
-                         bus->handling);
+                         bus->handling, laneOffset);
 }
 
 void AIDriver::OnTriggerEnter(engine::Collider& other) {

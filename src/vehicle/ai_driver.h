@@ -25,6 +25,9 @@ class AIDriver : public engine::Script {
   int lap = 0;
   int waypointsPassed = 0;
   float nextWaypointPassRadius = 40.0f;
+  // Metres to the right of the route that this driver keeps to, so a field spreads over the
+  // road instead of driving in one line.
+  float laneOffset = 0.0f;
   // Lap times in clock ticks, entry n for lap n; the lap hook fills them.
   std::array<int, 4> b_time{};
   int checkpointAllowance = 0;

@@ -75,7 +75,7 @@ bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius) {
 }
 
 DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engine::Transform& bus,
-                             float speed, float topSpeed, const Handling& handling) {
+                             float speed, float topSpeed, const Handling& handling, float lane) {
   DriveCommand command;
   const int n = route.size();
   if (n == 0) {
@@ -110,6 +110,7 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     }
   }
   // Otherwise the bus has run past the target: head back for it, so no point goes unpassed.
+  if (lane != 0.0f && legLength > 1e-3f) aim += glm::vec2{legDir.y, -legDir.x} * lane;
 
   // Pure pursuit: the arc through the aim point that leaves along the current heading.
   const float heading = glm::radians(HeadingOf(bus));

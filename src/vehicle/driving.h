@@ -46,8 +46,10 @@ float NextSpeed(const Handling& handling, float speed, const DriveCommand& comma
 bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius);
 
 // Steers towards a point a little ahead on the route, and slows for the bends coming up so
-// the bus can hold the line through them. `target` is the point the driver is heading for.
+// the bus can hold the line through them. `target` is the point the driver is heading for;
+// `lane` keeps the bus that many metres to the right of the route (left when negative).
 DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engine::Transform& bus,
-                             float speed, float topSpeed, const Handling& handling);
+                             float speed, float topSpeed, const Handling& handling,
+                             float lane = 0.0f);
 
 }  // namespace vehicle

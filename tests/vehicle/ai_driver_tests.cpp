@@ -123,6 +123,20 @@ TEST(AIDriverTest, SlowsForBendsAndHoldsTheLine) {
   }
 }
 
+TEST(AIDriverTest, KeepsToItsLaneBesideTheRoute) {
+  // On the first leg of the square (x = 0, heading +z) the bus's right is +x.
+  for (float lane : {-4.5f, 0.0f, 4.5f}) {
+    AiRace race(kSquare, 120.0f,
+                [lane](engine::Engine&, AiRace& r) { r.bus.ai->laneOffset = lane; });
+    race.scene.Run(6.0);  // well into the long first leg
+    const engine::vec3 at = race.bus.position();
+    ASSERT_LT(at.z, 360.0f) << "still on the first leg";
+    EXPECT_NEAR(at.x, lane, 1.0f) << "lane " << lane;
+    while (race.bus.ai->lap < 1 && engine::Time::time() < 200.0) race.scene.Run(0.5);
+    EXPECT_EQ(race.bus.ai->lap, 1) << "lane " << lane << ": every point is still passed";
+  }
+}
+
 TEST(AIDriverTest, StandsStillWhileDisabled) {
   AiRace race(kSquare, 300.0f, [](engine::Engine&, AiRace& r) { r.bus.ai->SetEnabled(false); });
   engine::vec3 start = race.bus.position();
