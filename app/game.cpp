@@ -62,13 +62,15 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   return script;
 }
 
-int RunScriptFile(Game& game, const std::filesystem::path& script, std::ostream& out) {
+int RunScriptFile(Game& game, const std::filesystem::path& script, std::ostream& out,
+                  double frameSeconds) {
   std::ifstream in(script);
   if (!in) {
     out << fmt::format("cannot read the play script {}", script.string()) << std::endl;
     return 2;
   }
   auto player = game.MakePlayScript(out);
+  player->frameSeconds = frameSeconds;
   return player->Run(in) ? 0 : 1;
 }
 

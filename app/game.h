@@ -43,7 +43,8 @@ class Game {
   bool ok_ = true;
 };
 
-// Runs a script file headless; returns the process exit code.
-int RunScriptFile(Game& game, const std::filesystem::path& script, std::ostream& out);
+// Runs a script file headless, one frame being `frameSeconds` long; returns the exit code.
+int RunScriptFile(Game& game, const std::filesystem::path& script, std::ostream& out,
+                  double frameSeconds = 1.0 / 60.0);
 
 }  // namespace app

@@ -17,6 +17,7 @@ struct CommandLine {
   std::string dataDir;
   std::string scene;
   double seconds = 5.0;
+  double frameRate = 60.0;
   std::string screenshot;
 };
 
@@ -34,15 +35,20 @@ int Run(const CommandLine& line) {
   }
   if (!line.script.empty() && !line.screenshot.empty()) {
     // The script sets the scene up; the window then draws where it left off.
-    if (int code = app::RunScriptFile(game, line.script, std::cout); code != 0) return code;
+    if (int code = app::RunScriptFile(game, line.script, std::cout, 1.0 / line.frameRate);
+        code != 0) {
+      return code;
+    }
     return app::RunWindow(game, line.screenshot).value_or(1);
   }
 #else
   if (!line.headless) std::cerr << "This build has no window; running headless.\n";
 #endif
-  if (!line.script.empty()) return app::RunScriptFile(game, line.script, std::cout);
+  if (!line.script.empty()) {
+    return app::RunScriptFile(game, line.script, std::cout, 1.0 / line.frameRate);
+  }
 
-  game.engine().RunSeconds(line.seconds);
+  game.engine().RunSeconds(line.seconds, 1.0 / line.frameRate);
   game.MakePlayScript(std::cout)->RunLine("dump");
   return 0;
 }
@@ -63,6 +69,10 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", line.seconds,
                  "Headless without a script: how long to run (default 5)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--frame-rate", line.frameRate,
+                 "Headless: frames per second of game time (default 60; the same rate gives "
+                 "the same run)")
+      ->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--screenshot", line.screenshot,
                  "Window: write a PNG of the first frames (after --script, if given) and quit");
   CLI11_PARSE(cli, argc, argv);
