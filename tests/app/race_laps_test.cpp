@@ -62,11 +62,15 @@ TEST_F(RaceLapsTest, LapCuesAndTheFinalLapMessageFollowTheLapCount) {
   for (const Case& c : cases) {
     StartRace({.laps = c.laps});
     GoAndHold();
+    ClockAt(0, 12, 7);
     cues.heard.clear();
     for (std::size_t lap = 0; lap < c.wraps.size(); ++lap) {
       const Wrap& w = c.wraps[lap];
       gm().updateText->SetActive(false);
       PlayerLap();
+      if (lap == 0) {
+        EXPECT_EQ(Counter().b_time[1], 12 * 60 + 7) << c.laps << " laps";
+      }
       EXPECT_EQ(cues.Count("secondLap"), w.second) << c.laps << " laps, lap " << lap + 1;
       EXPECT_EQ(cues.Count("finalLap"), w.final) << c.laps << " laps, lap " << lap + 1;
       EXPECT_EQ(Text("updateText") == "FINAL LAP", w.finalLapShown) << c.laps << " laps";
@@ -233,10 +237,11 @@ TEST_F(TournamentRaceTest, EachStageLeadsToItsBracketAndTheFinalToTheResult) {
     StartStage(c.stage);
     const int cash = Cash();
     PlayerLap();
+    const double finished = engine::Time::time();
     OpponentLap(0);  // after the player's finish: changes nothing
     EXPECT_FALSE(gm().isfailed) << c.stage;
-    Seconds(10.6);
-    EXPECT_TRUE(Active(c.shown)) << c.stage;
+    ASSERT_TRUE(RunUntil([&] { return Active(c.shown); }, 11)) << c.stage;
+    EXPECT_NEAR(engine::Time::time() - finished, 10.5, 0.05) << c.stage;
     EXPECT_FALSE(Active("failedPanel")) << c.stage;
     if (c.stage == 0) {
       EXPECT_EQ(Text("rewardtext"), "2000");

@@ -85,6 +85,31 @@ TEST_F(RaceResultsTest, ResultRowsShowEveryBusWithItsTimesOrRunning) {
   EXPECT_FALSE(Active("resultPositions[3]"));
 }
 
+TEST_F(RaceResultsTest, CountdownRacesFinishedOnLapsShowNoTimesButPayThePlace) {
+  for (const char* type : {"elimination", "checkpoint"}) {
+    StartRace({.laps = 1, .opponents = 2, .raceType = type});
+    GoAndHold();
+    const int cash = Cash();
+    OpponentLap(0);  // a lap time of its own in its table
+    PlayerLap();
+    ASSERT_GT(Driver(0).b_time[1], 0) << type;
+    ASSERT_GT(Counter().b_time[1], 0) << type;
+    Seconds(10.0);
+    gm().playerBus()->nitroPressed = true;
+    Seconds(0.6);
+    ASSERT_TRUE(Active("resultpanel")) << type;
+    EXPECT_FALSE(gm().playerBus()->nitroPressed) << type;
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<std::string> row = ResultRow(i);
+      EXPECT_EQ(row[2], "--:--:--") << type << " row " << i;
+      EXPECT_EQ(row[3], "--:--:--") << type << " row " << i;
+    }
+    EXPECT_EQ(ResultRow(1)[0], "You") << type;
+    EXPECT_EQ(Text("result_endingText"), "nd") << type;
+    EXPECT_EQ(Cash(), cash + 300) << type;
+  }
+}
+
 TEST_F(RaceResultsTest, FinishingUnlocksTheNextCareerLevelWhenTheLastUnlockedOneWasPlayed) {
   struct Case {
     int levelNumber, unlocked, after;

@@ -89,6 +89,48 @@ TEST_F(RaceRulesTest, CountUpClockShowsMinutesPaddedSecondsAndTicks) {
   EXPECT_EQ(Text("timeTxt"), "CURRENT 1:00:0");
 }
 
+TEST_F(RaceRulesTest, ClockCountsUpOrDownByRaceType) {
+  struct Case {
+    const char* type;
+    int sec, ticks;  // where the clock starts
+    const char* after10;
+  };
+  for (Case c :
+       {Case{"circuit", 0, 0, "CURRENT 0:00:10"}, Case{"knockout", 0, 0, "CURRENT 0:00:10"},
+        Case{"drag", 0, 0, "CURRENT 0:00:10"}, Case{"elimination", 29, 59, "TIME 0:29:49"},
+        Case{"checkpoint", 34, 59, "TIME 0:34:49"}}) {
+    StartRace({.opponents = 1, .raceType = c.type});
+    GoAndHold();
+    RestartClock(c.sec, c.ticks);
+    const int start = gm().ClockTicks();
+    ASSERT_EQ(TicksUntil([&] { return std::abs(gm().ClockTicks() - start) == 10; }, 20), 10)
+        << c.type;
+    EXPECT_EQ(Text("timeTxt"), c.after10) << c.type;
+  }
+}
+
+TEST_F(RaceRulesTest, APlainLapRaceKnocksOutNobody) {
+  for (const char* type : {"circuit", "drag"}) {
+    StartRace({.laps = 2, .opponents = 2, .raceType = type});
+    GoAndHold();
+    SetCounts(0, {100, 50});
+    OpponentLap(1);
+    PlayerLap();
+    OpponentLap(1);
+    OpponentLap(0);
+    PlayerLap();
+    Frames(3);
+    EXPECT_EQ(gm().lapsDoneByanyBus, 0) << type;
+    EXPECT_FALSE(log.Contains("KnockOut")) << type;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_TRUE(gm().opponentCarsPointers[k]->activeSelf()) << type;
+      EXPECT_TRUE(gm().positionImages[k + 1]->activeSelf()) << type;
+    }
+    EXPECT_FALSE(gm().isfailed) << type;
+    EXPECT_TRUE(gm().ispassed) << type;
+  }
+}
+
 TEST_F(RaceRulesTest, EliminationKnocksOutTheLastBusEveryHeatAndFinishesTheLastOneStanding) {
   StartRace({.opponents = 3, .raceType = "elimination"});
   GoAndHold();
@@ -239,8 +281,10 @@ TEST_F(RaceRulesTest, KnockoutOfThePlayerFailsTheRaceOnce) {
   StartRace({.laps = 3, .opponents = 2, .raceType = "knockout"});
   GoAndHold();
   SetCounts(0, {300, 200});
+  gm().playerBus()->nitroPressed = true;
   OpponentLap(0);
   EXPECT_TRUE(gm().isfailed);
+  EXPECT_FALSE(gm().playerBus()->nitroPressed);
   EXPECT_FALSE(gm().playerBus()->gameObject().activeSelf());
   EXPECT_EQ(Text("updateText"), "You KNOCKOUT!");
   EXPECT_TRUE(Active("failedPanel"));
@@ -250,6 +294,9 @@ TEST_F(RaceRulesTest, KnockoutOfThePlayerFailsTheRaceOnce) {
   // The race goes on: the next lap knocks out the next bus, without a second defeat.
   OpponentLap(0);
   EXPECT_FALSE(Shown(1));
+  EXPECT_FALSE(gm().positionImages[1]->activeSelf());
+  // With the player out, the map keeps the marker of the bus knocked out next.
+  EXPECT_TRUE(gm().opponentCarsPointers[1]->activeSelf());
   EXPECT_EQ(cues.Count("levelFailed"), 1);
 }
 

@@ -57,6 +57,20 @@ TEST_F(RaceStartTest, StoredVehicleAndOpponentCountDecideTheFieldAndTheLineup) {
   }
 }
 
+TEST_F(RaceStartTest, TrackNumberCountsFromOne) {
+  for (int trackNo : {1, 6}) {
+    GameManager& race = StartRace({.trackNo = trackNo});
+    const int index = trackNo - 1;
+    ASSERT_EQ(race.trackNo, index);
+    for (int t = 0; t < static_cast<int>(race.tracks.size()); ++t) {
+      EXPECT_EQ(race.tracks[t]->gameObject().activeSelf(), t == index) << trackNo << "/" << t;
+      EXPECT_EQ(race.trackMaps[t]->activeSelf(), t == index) << trackNo << "/" << t;
+    }
+    EXPECT_EQ(Counter().waypointsContainer, race.tracks[index]->trackWayPoints);
+    EXPECT_EQ(Driver(0).route, race.tracks[index]->trackWayPoints);
+  }
+}
+
 TEST_F(RaceStartTest, ClockAndAllowancesStartByRaceType) {
   struct Case {
     const char* type;
@@ -133,9 +147,18 @@ TEST_F(RaceStartTest, TournamentOpponentCarriesTheBracketsName) {
 
 TEST_F(RaceStartTest, NothingMovesBeforeGoAndTheIntroReleasesEveryBusAtOnce) {
   GameManager& race = StartRace({.opponents = 3});
-  const engine::vec3 at = race.OpponentCars[0]->transform().position();
+  auto positions = [&] {
+    std::vector<engine::vec3> at;
+    for (auto* bus : race.position_cars) at.push_back(bus->transform().position());
+    return at;
+  };
+  const std::vector<engine::vec3> lineup = positions();
+  const engine::vec3 at = lineup[1];
+  // Even with the throttle held, nobody moves in the lineup.
+  ASSERT_EQ(game().MakePlayScript(std::cerr)->RunLine("key Up down").status,
+            app::Outcome::Status::Ok);
   Seconds(3);
-  EXPECT_EQ(race.OpponentCars[0]->transform().position(), at);
+  EXPECT_EQ(positions(), lineup);
   EXPECT_EQ(Text("timeTxt"), "TIME 00:0:0");
   EXPECT_FALSE(race.isGameStarted);
   EXPECT_TRUE(Active("lineupPanel"));
@@ -148,6 +171,7 @@ TEST_F(RaceStartTest, NothingMovesBeforeGoAndTheIntroReleasesEveryBusAtOnce) {
   EXPECT_FALSE(Driver(0).enabled());
   EXPECT_FALSE(race.playerBus()->enabled());
   EXPECT_TRUE(Active("Gotxt"));
+  EXPECT_EQ(positions(), lineup);
   Seconds(0.15);
   EXPECT_TRUE(race.isGameStarted);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(Driver(k).enabled()) << k;
@@ -158,8 +182,11 @@ TEST_F(RaceStartTest, NothingMovesBeforeGoAndTheIntroReleasesEveryBusAtOnce) {
   EXPECT_TRUE(Active("bgSound"));
   EXPECT_TRUE(Active("PauseButton"));
   Seconds(1);
+  const std::vector<engine::vec3> released = positions();
+  for (std::size_t i = 0; i < lineup.size(); ++i) EXPECT_NE(released[i], lineup[i]) << i;
   EXPECT_NE(race.OpponentCars[0]->transform().position(), at);
   EXPECT_NE(Text("timeTxt"), "TIME 00:0:0");
+  game().MakePlayScript(std::cerr)->RunLine("key Up up");
 }
 
 TEST_F(RaceStartTest, PauseFreezesClockAndBusesUntilResume) {
