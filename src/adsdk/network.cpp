@@ -151,6 +151,7 @@ struct PendingLoad {
   double latency = 0.0;
   std::optional<double> start;  // stamped with the frame's time by the frame service
   bool fills = true;
+  bool empty = false;
   AdError error;
   std::weak_ptr<BannerView> view;  // banner views
   LoadedCallback onLoaded;         // full-screen formats
@@ -225,6 +226,7 @@ struct SimulatedNetwork::Impl {
     load.latency = rule.latency;
     load.fills = stream.Uniform() < rule.fillRate;
     if (!load.fills) load.error = {kErrorNoFill, rule.error};
+    load.empty = rule.answerEmpty;
     return load;
   }
 
@@ -399,6 +401,10 @@ void SimulatedNetwork::FrameService() {
     for (std::size_t i : s.dueLoads) {
       PendingLoad& load = s.loads[i];
       if (load.onLoaded) {
+        if (load.empty) {
+          s.due.push_back([cb = std::move(load.onLoaded)] { cb(nullptr, std::nullopt); });
+          continue;
+        }
         if (!load.fills) {
           s.due.push_back(
               [cb = std::move(load.onLoaded), error = load.error] { cb(nullptr, error); });

@@ -21,6 +21,8 @@ struct LoadRule {
   double fillRate = 1.0;           // chance that a load fills, drawn from the seeded stream
   double latency = 0.5;            // unscaled seconds from the request to the answer
   std::string error = "No fill.";  // the message of a load that does not fill
+  // A faulty answer to full-screen loads: neither an advertisement nor an error.
+  bool answerEmpty = false;
 };
 
 // One request as the network received it.

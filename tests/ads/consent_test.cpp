@@ -270,6 +270,17 @@ TEST_F(LifetimeTest, EventsArrivingOffTheMainThreadAsTheManagerGoesAreDropped) {
   EXPECT_EQ(network().RequestCount(Format::Interstitial), requests);
 }
 
+TEST_F(LifetimeTest, DestroyedManagerNoLongerHearsTheAppState) {
+  AdManager& manager = Ready();
+  engine::Destroy(manager.gameObject());
+  Frame();
+  log_.Clear();
+  adsdk::AppStateNotifier::AppStateChanged().Raise(adsdk::AppState::Background);
+  adsdk::AppStateNotifier::AppStateChanged().Raise(adsdk::AppState::Foreground);
+  Run(0.2);
+  EXPECT_FALSE(log_.Contains("App State is"));
+}
+
 TEST_F(LifetimeTest, AppStateBeforeTheServiceStartsArrivesOffTheMainThread) {
   Boot();  // first run: the dialog is up, events are not yet moved to the main thread
   engine::Application::SetForeground(false);

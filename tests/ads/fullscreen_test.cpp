@@ -45,6 +45,7 @@ struct RetryCase {
   Format format;
   const char* stopLine;
   const char* handlerLine;
+  const char* errorLine;  // written before the handler's line, if the format has one
   std::vector<std::string> firstUnits;
 };
 void PrintTo(const RetryCase& c, std::ostream* os) {
@@ -71,6 +72,12 @@ TEST_P(RetryTest, FailuresWaitLongerEachTimeWalkTheUnitsAndStopAfterTheTwentyFir
   Run(2.0, kFrame);
   EXPECT_EQ(log_.Count(c.stopLine), 1);
   EXPECT_EQ(log_.Count(c.handlerLine), 21);
+  if (c.errorLine) {
+    EXPECT_EQ(log_.Count(c.errorLine), 21);
+    const std::vector<std::string> lines = log_.Lines();
+    EXPECT_LT(std::find(lines.begin(), lines.end(), c.errorLine),
+              std::find(lines.begin(), lines.end(), c.handlerLine));
+  }
   Run(300.0, kFrame);
   EXPECT_EQ(network().RequestCount(c.format), 21);
   EXPECT_EQ(log_.Count(c.stopLine), 1);
@@ -85,11 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Format::Interstitial,
                   "Interstitail is not available Right Now",
                   "HandleInterstitialFailedToLoad event received with message: No fill.",
+                  nullptr,
                   {"inter-0", "inter-1", "inter-2", "inter-0", "inter-1"}},
         RetryCase{"Rewarded",
                   Format::Rewarded,
                   "Rewarded is not available Right Now",
                   "HandleRewardedAdFailedToLoad event received with message: No fill.",
+                  "Rewarded ad failed to load with error: No fill.",
                   {"reward-0", "reward-1", "reward-0", "reward-1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -293,6 +302,7 @@ TEST_F(RewardedShowTest, NoEventWhenClosedEarlyOrWhenTheShowFails) {
   ASSERT_TRUE(network().Close());  // before the reward
   Frame();
   EXPECT_EQ(network().RequestCount(Format::Rewarded), 2);
+  EXPECT_FALSE(manager.IsRewardedAvailable());  // still held, but spent
   // Pressed again before the replacement loaded: the spent one is asked to show again.
   manager.ShowRewardedAd();
   Run(0.1);
@@ -357,6 +367,156 @@ TEST_F(FullScreenTest, EventsOfTheShownAdsAreLogged) {
   }
   EXPECT_TRUE(paid);
 }
+
+struct StopCase {
+  const char* name;
+  Format format;
+  void (AdManager::*request)();
+  int requestsAfterStop;  // made by the retry that was due before the stop
+  const char* handlerLine;
+  const char* stopLine;
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RetryAtStopTest : public FullScreenTest, public ::testing::WithParamInterface<StopCase> {};
+
+// Two loads fail around the limit: the twentieth failure schedules a retry, the
+// twenty-first stops the format. The interstitial retry then does nothing; the rewarded
+// one does not look at the stop and loads once more.
+TEST_P(RetryAtStopTest, RetryScheduledBeforeTheStop) {
+  const StopCase& c = GetParam();
+  network().SetFill(c.format, false);
+  AdManager& manager = Ready(true, 0.0);
+  RequestGaps(c.format, 20, 2000.0);
+  (manager.*c.request)();  // in flight with the twentieth
+  Run(1.0, kFrame);
+  ASSERT_EQ(network().RequestCount(c.format), 21);
+  ASSERT_TRUE(c.format == Format::Interstitial ? manager.isInterstitialStoppedForTests()
+                                               : manager.isRewardedStoppedForTests());
+  Run(200.0, kFrame);
+  EXPECT_EQ(network().RequestCount(c.format), 21 + c.requestsAfterStop);
+  // A failure once stopped changes nothing and writes no handler line.
+  EXPECT_EQ(log_.Count(c.handlerLine), 21);
+  EXPECT_EQ(log_.Count(c.stopLine), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RetryAtStopTest,
+                         ::testing::Values(StopCase{"Interstitial", Format::Interstitial,
+                                                    &AdManager::RequestInterstitial, 0,
+                                                    "HandleInterstitialFailedToLoad event received",
+                                                    "Interstitail is not available"},
+                                           StopCase{"Rewarded", Format::Rewarded,
+                                                    &AdManager::CreateAndLoadRewardedAd, 1,
+                                                    "HandleRewardedAdFailedToLoad event received",
+                                                    "Rewarded is not available"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ShowFailureCase {
+  const char* name;
+  Format format;
+  const char* line;
+  int reloads;  // requests the failure leads to, all from the unit that failed to show
+};
+void PrintTo(const ShowFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShowFailureTest : public FullScreenTest,
+                        public ::testing::WithParamInterface<ShowFailureCase> {};
+
+TEST_P(ShowFailureTest, FailedShowIsLoggedAndReloadedByFormat) {
+  const ShowFailureCase& c = GetParam();
+  AdManager& manager = Ready();
+  const std::string unit = LastUnit(c.format);
+  const int before = network().RequestCount(c.format);
+  network().FailNextShow();
+  switch (c.format) {
+    case Format::Interstitial:
+      manager.ShowInterstitial();
+      break;
+    case Format::Rewarded:
+      manager.ShowRewardedAd();
+      break;
+    default:
+      engine::Application::SetForeground(false);
+      engine::Application::SetForeground(true);
+      break;
+  }
+  Run(70.0, kFrame);
+  EXPECT_EQ(log_.Count(c.line), 1);
+  EXPECT_EQ(network().Showing(), std::nullopt);
+  EXPECT_EQ(network().RequestCount(c.format), before + c.reloads);
+  EXPECT_EQ(LastUnit(c.format), unit);
+  EXPECT_FALSE(log_.Contains("Interstital is Not Avaliable"));
+  if (c.format == Format::Interstitial) {
+    // Not reloaded: the one that failed is still showable and is shown next time.
+    manager.ShowInterstitial();
+    Frame();
+    EXPECT_TRUE(network().IsShowing(Format::Interstitial));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ShowFailureTest,
+    ::testing::Values(
+        ShowFailureCase{"Interstitial", Format::Interstitial,
+                        "Interstitial ad failed to show with error: The ad failed to show.", 0},
+        ShowFailureCase{"Rewarded", Format::Rewarded,
+                        "Rewarded ad failed to show with error: The ad failed to show.", 1},
+        ShowFailureCase{"AppOpen", Format::AppOpen,
+                        "App open ad failed to show with error: The ad failed to show.", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EmptyCase {
+  const char* name;
+  Format format;
+  const char* line;
+  const char* notWritten;  // the failure bookkeeping that must not run
+};
+void PrintTo(const EmptyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EmptyAnswerTest : public FullScreenTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+// A load answered with neither an advertisement nor an error: one line, and nothing else.
+TEST_P(EmptyAnswerTest, IsLoggedAndNeitherHeldNorRetried) {
+  const EmptyCase& c = GetParam();
+  network().SetRule(c.format, adsdk::LoadRule{.answerEmpty = true});
+  AdManager& manager = Ready();
+  Run(200.0, kFrame);
+  EXPECT_EQ(log_.Count(c.line), 1);
+  EXPECT_EQ(log_.Count(c.notWritten), 0);
+  EXPECT_EQ(network().RequestCount(c.format), 1);
+  EXPECT_EQ(manager.interstitialFailedCounterForTests(), 0);
+  EXPECT_EQ(manager.rewardedFailedCounterForTests(), 0);
+  EXPECT_EQ(manager.appOpenFailedCounterForTests(), 0);
+  manager.ShowInterstitial();
+  engine::Application::SetForeground(false);
+  engine::Application::SetForeground(true);
+  Run(0.2);
+  if (c.format == Format::Rewarded) {
+    EXPECT_FALSE(manager.IsRewardedAvailable());
+    manager.ShowRewardedAd();
+    EXPECT_EQ(engine::Toast::shown(),
+              std::vector<std::string>{std::string(AdManager::kNoVideoToast)});
+  } else {
+    EXPECT_FALSE(network().IsShowing(c.format));
+    EXPECT_FALSE(log_.Contains("Interstital is Not Avaliable"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EmptyAnswerTest,
+    ::testing::Values(EmptyCase{"Interstitial", Format::Interstitial,
+                                "Interstitial ad failed to load.", "HandleInterstitial"},
+                      EmptyCase{"Rewarded", Format::Rewarded, "Rewarded ad failed to load.",
+                                "HandleRewarded"},
+                      EmptyCase{"AppOpen", Format::AppOpen, "App open ad failed to load.",
+                                "App Open ad loaded."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ads::testing

@@ -42,6 +42,20 @@ TEST_F(LoadTest, NoFillAnswersWithAnErrorForThatFormatOnly) {
   EXPECT_TRUE(interstitial->ad);
 }
 
+TEST_F(LoadTest, AnEmptyAnswerCarriesNeitherAnAdNorAnErrorForItsFormatOnly) {
+  network().SetRule(Format::Interstitial, LoadRule{.answerEmpty = true});
+  auto empty = std::make_shared<LoadResult>();
+  auto other = std::make_shared<LoadResult>();
+  LoadFullScreen(Format::Interstitial, "i", {}, empty);
+  LoadFullScreen(Format::Rewarded, "r", {}, other);
+  Run(0.6);
+  ASSERT_EQ(empty->calls, 1);
+  EXPECT_FALSE(empty->ad);
+  EXPECT_FALSE(empty->error);
+  EXPECT_EQ(empty->thread, mainThread_);
+  EXPECT_TRUE(other->ad);
+}
+
 TEST_F(LoadTest, FillRulesApplyToLaterLoadsAndLoadsInFlightKeepTheirAnswer) {
   auto before = std::make_shared<LoadResult>();
   LoadFullScreen(Format::AppOpen, "a", {}, before);

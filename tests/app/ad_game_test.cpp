@@ -11,6 +11,8 @@
 #include "content/ad_config.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
+#include "progress/keys.h"
+#include "race_menu_fixture.h"
 
 namespace {
 
@@ -114,6 +116,31 @@ TEST_F(AdGameTest, NoFillAndManualShowsAreDrivenFromTheScript) {
   Run(*player, "frames 2");
   Run(*player, "expect ad showing none");
   Run(*player, "expect log \"Rewarded ad granted a reward: \"");
+}
+
+class AdScreensTest : public RaceMenuTest {};
+
+// The showroom and the career level screen share the race menu and both listen for rewards;
+// one reward pays whichever of them is on display, and only that one.
+TEST_F(AdScreensTest, OneRewardPaysOnlyTheScreenOnDisplay) {
+  OpenRaceMenu();
+  OpenModePanel();
+  Click("ModeButtonClicked(2)");
+  ASSERT_TRUE(Active("LevelSelectionPanel"));
+  ASSERT_FALSE(Active("CarSelectionPanel"));
+  Reward();
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), 2);
+  EXPECT_EQ(Stored(progress::kTotalEarning), 0);
+
+  Click("LevelSelectionPanel/BackButton");
+  Run(1.1);
+  Click("ModeSelectionPanel/BackButton");
+  Run(1.1);
+  ASSERT_TRUE(Active("CarSelectionPanel"));
+  ASSERT_FALSE(Active("LevelSelectionPanel"));
+  Reward();
+  EXPECT_EQ(Stored(progress::kTotalEarning), 50);
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), 2);
 }
 
 struct ConfigCase {
