@@ -139,4 +139,28 @@ TEST_F(CareerTest, TheFreeUnlockLetsSelectlevelStartUnderAStillShownLock) {
   RunUntilScene("mode1", 1.0);
 }
 
+// The free unlock has no ceiling: a count past the last level opens every level and nothing
+// more. Each opening of the panel starts again at level 1.
+TEST_F(CareerTest, ReopeningStartsAtLevelOneAndACountPastFifteenOpensEveryLevel) {
+  OpenCareer(15);
+  cues.clicks = 0;
+  Click("NextLevelButton");
+  Click("NextLevelButton");
+  Click("PreviousLevelButton");
+  EXPECT_EQ(cues.clicks, 3);
+  EXPECT_EQ(ShownLevel(), 2);
+  career->Unlocklevelbutton();
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), 16);
+  Click("LevelSelectionPanel/BackButton");
+  Run(1.1);
+  ASSERT_TRUE(Active("ModeSelectionPanel"));
+  Click("ModeButtonClicked(2)");
+  ASSERT_TRUE(Active("LevelSelectionPanel"));
+  EXPECT_EQ(career->levelNum, 1);
+  EXPECT_EQ(ShownLevel(), 1);
+  for (int n = 1; n <= 15; ++n) EXPECT_FALSE(LockShown(n)) << n;
+  Reward();  // at the top already
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), 16);
+}
+
 }  // namespace

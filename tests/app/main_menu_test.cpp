@@ -25,9 +25,12 @@ TEST_F(MainMenuTest, TheSplashPreloadsKeepsTheScreenOnAndLeadsToTheMainMenu) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(MainMenuTest, PlaySwitchesToTheShowroomBehindTheBar) {
+TEST_F(MainMenuTest, PlayShowsAnInterstitialAndSwitchesToTheShowroomBehindTheBar) {
   OpenRaceMenu();
+  cues.clicks = 0;
   Click("PlayButton");
+  EXPECT_TRUE(adsdk::SimulatedNetwork::Get().IsShowing(adsdk::Format::Interstitial));
+  EXPECT_EQ(cues.clicks, 1);
   EXPECT_TRUE(Active("MainMenuPanel/loading"));
   Run(0.5);
   EXPECT_TRUE(Active("MainMenuPanel"));
@@ -36,6 +39,27 @@ TEST_F(MainMenuTest, PlaySwitchesToTheShowroomBehindTheBar) {
   EXPECT_FALSE(Active("loading"));
   EXPECT_TRUE(Active("CarSelectionPanel"));
   EXPECT_EQ(Scene(), "Main Menu");
+}
+
+// Without an interstitial to show, Play and the mode panel's Back still move on.
+TEST_F(MainMenuTest, WithoutAnInterstitialPlayAndBackStillSwitchPanels) {
+  OpenRaceMenu();
+  auto& network = adsdk::SimulatedNetwork::Get();
+  network.SetFill(adsdk::Format::Interstitial, false);
+  Click("PlayButton");  // shows the one loaded at the splash
+  Run(4.0);             // it closes; the next request finds nothing
+  ASSERT_FALSE(network.IsShowing(adsdk::Format::Interstitial));
+  Click("CarSelectionPanel/Back");
+  Run(1.1);
+  Click("PlayButton");
+  EXPECT_FALSE(network.IsShowing(adsdk::Format::Interstitial));
+  Run(1.1);
+  EXPECT_TRUE(Active("CarSelectionPanel"));
+  Click("CarSelectionPanel/Next");
+  Run(1.1);
+  Click("ModeSelectionPanel/BackButton");
+  EXPECT_FALSE(network.IsShowing(adsdk::Format::Interstitial));
+  EXPECT_TRUE(Active("CarSelectionPanel"));
 }
 
 // The menu's bar is left full by its first switch; the second starts there and stands still,
@@ -113,13 +137,34 @@ TEST_F(MainMenuTest, HoldingTheBackKeyClicksEveryFrameAndOpensTheExitDialog) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
-TEST_F(MainMenuTest, PrivacyAndLinkButtonsOpenTheirLinks) {
+TEST_F(MainMenuTest, PrivacyAndLinkButtonsOpenTheirLinksAndOnlyTheLinkClicks) {
   OpenRaceMenu();
+  cues.clicks = 0;
   Click("OpenPrivacyPolicy");
   ASSERT_FALSE(engine::Application::openedLinks().empty());
   EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/privacy");
+  EXPECT_EQ(cues.clicks, 0);
   Click("MainMenuPanel/OpenURL(publisher)");
   EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/games");
+  EXPECT_EQ(cues.clicks, 1);
+}
+
+// Coming back from a paused race: the menu runs on game time again before its first frame
+// and asks for its banner each time it opens.
+TEST_F(MainMenuTest, EachOpeningResumesGameTimeAndAsksForTheMenuBanner) {
+  OpenRaceMenu();
+  auto& network = adsdk::SimulatedNetwork::Get();
+  for (int opening = 0; opening < 2; ++opening) {
+    const int banners = network.RequestCount(adsdk::Format::Banner);
+    engine::Time::SetTimeScale(0.0f);
+    engine::SceneManager::LoadScene("Main Menu");
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(network.RequestCount(adsdk::Format::Banner), banners + 1);
+    Click("PlayButton");
+    Run(1.1);
+    EXPECT_TRUE(Active("CarSelectionPanel"));  // the switch counts game time
+  }
 }
 
 }  // namespace

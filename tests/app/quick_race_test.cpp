@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "adsdk/network.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "frontend/race_spec_controls.h"
 #include "race_menu_fixture.h"
 
@@ -114,12 +116,30 @@ TEST_F(QuickRaceTest, TheSpecificationControlsKeepToWhatTheRaceHolds) {
   EXPECT_FALSE(Active("LapsButton(4)"));
 }
 
-TEST_F(QuickRaceTest, BackReturnsToTheShowroomAtOnce) {
+TEST_F(QuickRaceTest, BackShowsAnInterstitialAndReturnsToTheShowroomAtOnceWithoutACue) {
   OpenRaceMenu();
   OpenModePanel();
+  auto& network = adsdk::SimulatedNetwork::Get();
+  Run(4.0);  // the interstitial of Play has closed itself and the next one is loaded
+  ASSERT_FALSE(network.IsShowing(adsdk::Format::Interstitial));
+  cues.clicks = 0;
   Click("ModeSelectionPanel/BackButton");
+  EXPECT_TRUE(network.IsShowing(adsdk::Format::Interstitial));
   EXPECT_FALSE(Active("ModeSelectionPanel"));
   EXPECT_TRUE(Active("CarSelectionPanel"));
+  EXPECT_FALSE(Active("Canvas/loadingPanel"));
+  EXPECT_EQ(cues.clicks, 0);
+}
+
+TEST_F(QuickRaceTest, TheLinkButtonClicksAndOpensItsLink) {
+  OpenRaceMenu();
+  OpenModePanel();
+  cues.clicks = 0;
+  Click("ModeSelectionPanel/OpenURL(publisher)");
+  EXPECT_EQ(cues.clicks, 1);
+  ASSERT_FALSE(engine::Application::openedLinks().empty());
+  EXPECT_EQ(engine::Application::openedLinks().back(), "https://busrace.example.org/games");
+  EXPECT_TRUE(Active("ModeSelectionPanel"));
 }
 
 }  // namespace

@@ -80,8 +80,30 @@ TEST_F(ShowroomTest, ExactCashBuysTheVehicleAndLessShowsTheDialog) {
     if (c.bought) {
       Run(0.5);
       EXPECT_EQ(TextOf("Earning"), "0$");
+    } else {
+      Click("OK");
+      EXPECT_FALSE(Active("insufficientCashPanel"));
     }
   }
+}
+
+// Yes on the unlock offer buys as the Buy button does, so too little cash gets the same
+// dialog, stores nothing and leaves the vehicle locked.
+TEST_F(ShowroomTest, YesWithTooLittleCashShowsTheDialogAndStoresNothing) {
+  Open(1499);
+  Click("RightButtonFun");
+  Click("CarSelectionPanel/Next");
+  ASSERT_TRUE(Active("unlockPanel"));
+  cues.clicks = 0;
+  Click("Yes");
+  EXPECT_EQ(cues.clicks, 2);
+  EXPECT_TRUE(Active("insufficientCashPanel"));
+  EXPECT_FALSE(Active("unlockPanel"));
+  EXPECT_EQ(Stored(progress::CarKey(1)), 0);
+  EXPECT_EQ(Stored(progress::kTotalEarning), 1499);
+  EXPECT_TRUE(Active("lockedImage"));
+  EXPECT_TRUE(Active("BuyButton"));
+  EXPECT_EQ(Stored(progress::kSelectedVehicle), 1);
 }
 
 TEST_F(ShowroomTest, NextStoresTheChoiceOrOffersTheUnlock) {
@@ -121,6 +143,17 @@ TEST_F(ShowroomTest, ARewardPaysFiftyOnlyWhileTheShowroomIsOpen) {
   EXPECT_EQ(TextOf("Earning"), "50");
   Frames(1);
   EXPECT_EQ(TextOf("Earning"), "50$");
+  // Left for the mode panel, the showroom no longer listens.
+  Click("CarSelectionPanel/Next");
+  Run(1.1);
+  ASSERT_FALSE(Active("CarSelectionPanel"));
+  Reward();
+  EXPECT_EQ(Stored(progress::kTotalEarning), 50);
+  // Opened again, it does.
+  Click("ModeSelectionPanel/BackButton");
+  ASSERT_TRUE(Active("CarSelectionPanel"));
+  Reward();
+  EXPECT_EQ(Stored(progress::kTotalEarning), 100);
 }
 
 }  // namespace

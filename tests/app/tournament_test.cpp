@@ -33,11 +33,10 @@ class TournamentTest : public RaceMenuTest {
     Click("TournamentYesButton");
   }
 
-  // After a draw: the race loads three seconds later and the player's bus drives itself to
-  // the end of the lap; the race then shows what follows the stage.
-  void RaceTheStage() {
+  // After a draw (or a Retry): waits for the new race, on a track drawn for it.
+  void LoadTheStage(double delay = 3.0) {
     const GameManager* before = GameManager::instance;  // the race just run, if any
-    Run(3.0);
+    Run(delay);
     for (double t = 0; t < 1.0 && (GameManager::instance == before || !Active("GoButton"));
          t += kFrame) {
       Frames(1);
@@ -45,6 +44,12 @@ class TournamentTest : public RaceMenuTest {
     ASSERT_EQ(Scene(), "mode1");
     EXPECT_GE(ModeSelection::trackNo, 1);
     EXPECT_LE(ModeSelection::trackNo, 6);
+  }
+
+  // After a draw: the race loads three seconds later and the player's bus drives itself to
+  // the end of the lap; the race then shows what follows the stage.
+  void RaceTheStage() {
+    LoadTheStage();
     Click("GoButton");
     ASSERT_EQ(game->MakePlayScript(std::cout)->RunLine("drive on").status,
               app::Outcome::Status::Ok);
@@ -92,6 +97,9 @@ TEST_F(TournamentTest, CashEqualToTheFeeEntersAndLeavesNothing) {
   EXPECT_EQ(opponentselectionScript::challengestage, 1);
   EXPECT_EQ(TextOf("opponentSelectionPanel/rewardtext"), "2000");
   EXPECT_EQ(TextOf("coinsText"), "500");  // refreshed on the next opening only
+  Click("challengePanel/CloseButton");
+  Click("ModeButtonClicked(3)");
+  EXPECT_EQ(TextOf("coinsText"), "0");
 }
 
 TEST_F(TournamentTest, TooLittleCashShowsTheDialogAndChangesNothing) {
@@ -142,9 +150,18 @@ TEST_F(TournamentTest, TheOpeningDrawCanRepeatAnIdentity) {
     Click("challengeButton(0)");
     Click("TournamentYesButton");
     Click("SetTheNameAndImage");
-    std::set<int> distinct(opponentselectionScript::inMatchIndex.begin(),
-                           opponentselectionScript::inMatchIndex.end());
-    repeated = distinct.size() < 7;
+    const auto& drawn = opponentselectionScript::inMatchIndex;
+    for (int i = 0; i < 7; ++i) {
+      for (int j = i + 1; j < 7; ++j) {
+        if (drawn[i] != drawn[j]) continue;
+        repeated = true;
+        // The bracket shows the one opponent in both slots.
+        const std::string name = TextOf(fmt::format("oppImage{}/oppName", i));
+        EXPECT_EQ(TextOf(fmt::format("oppImage{}/oppName", j)), name);
+        EXPECT_TRUE(Active(fmt::format("oppImage{}/{}", i, name)));
+        EXPECT_TRUE(Active(fmt::format("oppImage{}/{}", j, name)));
+      }
+    }
   }
   EXPECT_TRUE(repeated);
 }
@@ -155,13 +172,21 @@ const std::vector<std::string> kNames = {"Rocky", "Blaze",  "Viper",  "Maverick"
 // Whole tournaments through the menu and the race scene's own brackets, over several draws.
 TEST_F(TournamentTest, ThreeStagesKeepTheirRangesAndTheFinalIsAlwaysAgainstSecnd) {
   std::set<int> firsts, secnds, thrds;
+  bool tracksDiffer = false;  // within one tournament, between its stages
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     ModeSelection::ResetForTests();
     opponentselectionScript::ResetForTests();
     Enter(seed);
     ASSERT_EQ(Stored(progress::kTotalEarning), 0);
+    std::set<int> tracks;
+    // Each stage's race draws its own track after the draw: one left over is not used.
+    auto race = [&] {
+      ModeSelection::trackNo = 0;
+      RaceTheStage();
+      tracks.insert(ModeSelection::trackNo);
+    };
     Click("SetTheNameAndImage");
-    RaceTheStage();
+    race();
     EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[0]]);
     ASSERT_TRUE(Active("challengePanel")) << seed;
     EXPECT_EQ(opponentselectionScript::challengestage, 2);
@@ -173,10 +198,11 @@ TEST_F(TournamentTest, ThreeStagesKeepTheirRangesAndTheFinalIsAlwaysAgainstSecnd
     secnds.insert(secnd);
     thrds.insert(opponentselectionScript::thrd);
     EXPECT_EQ(opponentselectionScript::opponentbusIndex, first);
-    RaceTheStage();
+    race();
     EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[first]]);
     ASSERT_TRUE(Active("challengePanel2")) << seed;
     EXPECT_EQ(opponentselectionScript::challengestage, 3);
+    EXPECT_EQ(TextOf("challengePanel2/rewardtext"), "2000");
     EXPECT_EQ(TextOf("challengePanel2/oppImage2_1/oppName"),
               kNames[opponentselectionScript::inMatchIndex[secnd]]);
     Click("SetTheNameAndImageStage3");
@@ -184,11 +210,13 @@ TEST_F(TournamentTest, ThreeStagesKeepTheirRangesAndTheFinalIsAlwaysAgainstSecnd
     EXPECT_EQ(opponentselectionScript::opponentbusIndex, secnd);
     EXPECT_EQ(TextOf("challengePanel2/oppImage2_3/oppName"),
               kNames[opponentselectionScript::inMatchIndex[secnd]]);
-    RaceTheStage();
+    race();
     EXPECT_EQ(OpponentName(), kNames[opponentselectionScript::inMatchIndex[secnd]]);
     ASSERT_TRUE(Active("resultpanel")) << seed;
     EXPECT_EQ(Stored(progress::kTotalEarning), 2000);  // the fee was taken, the reward paid
+    tracksDiffer = tracksDiffer || tracks.size() > 1;
   }
+  EXPECT_TRUE(tracksDiffer);
   EXPECT_EQ(firsts, (std::set<int>{1, 2}));
   EXPECT_EQ(secnds, (std::set<int>{3, 4}));
   EXPECT_EQ(thrds, (std::set<int>{5, 6}));
@@ -209,6 +237,33 @@ TEST_F(TournamentTest, ABracketOpenedTwiceSkipsTheRaceSceneToTheStageThreeBracke
   EXPECT_FALSE(Active("challengePanel"));
   EXPECT_TRUE(Active("challengePanel2"));
   EXPECT_EQ(opponentselectionScript::challengestage, 3);
+}
+
+// Retry replays the stage: the final is run again against the same finalist, and the
+// tournament state stays as the final draw left it.
+TEST_F(TournamentTest, RetryingTheFinalNamesTheSameFinalist) {
+  Enter(3);
+  Click("SetTheNameAndImage");
+  RaceTheStage();
+  Click("SetTheNameAndImageStage2");
+  RaceTheStage();
+  Click("SetTheNameAndImageStage3");
+  LoadTheStage();
+  const auto drawn = opponentselectionScript::inMatchIndex;
+  const int secnd = opponentselectionScript::secnd;
+  const std::string finalist = OpponentName();
+  EXPECT_EQ(finalist, kNames[drawn[secnd]]);
+  for (int retry = 0; retry < 2; ++retry) {
+    Click("GoButton");
+    Run(5.25);  // the countdown, after which the race can be paused
+    Click("PauseButton");
+    Click("pausePanel/RetryButton");
+    LoadTheStage(0.0);
+    EXPECT_EQ(OpponentName(), finalist);
+    EXPECT_EQ(opponentselectionScript::inMatchIndex, drawn);
+    EXPECT_EQ(opponentselectionScript::opponentbusIndex, secnd);
+    EXPECT_EQ(opponentselectionScript::challengestage, 0);
+  }
 }
 
 }  // namespace

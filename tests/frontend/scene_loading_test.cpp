@@ -110,6 +110,8 @@ TEST_F(SceneLoadingTest, ProgressBarLoadFollowsTheLoadAndSwitchesIn) {
 
 TEST_F(SceneLoadingTest, ProgressBarLoadClampsToTheBarAndCanResumeGameTime) {
   Open();
+  bar->SetValue(static_cast<float>(frontend::ProgressBarValue(0.95f)));
+  EXPECT_EQ(bar->value(), 100.0f);  // 106 on a bar of 0 to 100
   bar->SetRange(0, 50);
   engine::Time::SetTimeScale(0.0f);
   starter->StartCoroutine(frontend::ProgressBarLoad("Target", bar, true));
@@ -242,6 +244,24 @@ TEST_F(SceneLoadingTest, SplashWaitsItsDelayThenLoadsItsSceneBehindTheBar) {
   engine_.RunSeconds(0.2);
   EXPECT_GT(bar->value(), 0.0f);
   engine_.RunFrames(10);
+  EXPECT_EQ(engine_.activeScene().name, "Target");
+}
+
+// The delay counts game time; the load itself then puts the game back on full time.
+TEST_F(SceneLoadingTest, TheSplashsLoadSetsTheGameTimeScaleToOne) {
+  Open([&](engine::Engine& e) {
+    auto& splash = e.CreateObject("Splash").AddComponent<Splash>();
+    splash.sceneToLoad = "Target";
+    splash.timetoLoad = 1.0f;
+    splash.loadingBar = bar;
+  });
+  engine::Time::SetTimeScale(0.5f);
+  engine_.RunSeconds(1.9);
+  EXPECT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_EQ(engine_.activeScene().name, "First");
+  engine_.RunSeconds(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  engine_.RunFrames(11);
   EXPECT_EQ(engine_.activeScene().name, "Target");
 }
 
