@@ -92,10 +92,10 @@ GameObject& BuildShowroom(engine::Engine& e, GameObject& canvas,
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     const ShowroomVehicle& v = vehicles[i];
     GameObject& car = Node(e, v.name, stage, {0.5f, 0.5f}, {480, 240});
-    auto& spec = car.AddComponent<busSpcifications>();
-    spec.speed = v.speed;
-    spec.acceleration = v.acceleration;
-    spec.handling = v.handling;
+    auto& figures = car.AddComponent<busSpcifications>();
+    figures.speed = v.speed;
+    figures.acceleration = v.acceleration;
+    figures.handling = v.handling;
     car.AddComponent<RotateGameObjectWithClick>();
     car.AddComponent<engine::Image>().sprite = fmt::format("showroom_bus_{}", i);
     Label(e, "nameTxt", car, {0.5f, 0.95f}, v.name);
@@ -276,33 +276,34 @@ void BuildQuickRacePanels(engine::Engine& e, GameObject& trackPanel, GameObject&
   CloseButton(e, types);
   setup.raceTypePanel = &types;
 
-  GameObject& spec = Panel(e, "raceSpecPanel", overlays, false);
-  auto& controls = spec.AddComponent<RaceSpecControls>();
-  Label(e, "lapsTxt", spec, {0.15f, 0.25f}, "Laps");
-  setup.LapCount = controls.LapCount = &Label(e, "LapCount", spec, {0.85f, 0.25f}, "1");
+  GameObject& settings = Panel(e, "raceSpecPanel", overlays, false);
+  auto& controls = settings.AddComponent<RaceSpecControls>();
+  Label(e, "lapsTxt", settings, {0.15f, 0.25f}, "Laps");
+  setup.LapCount = controls.LapCount = &Label(e, "LapCount", settings, {0.85f, 0.25f}, "1");
   for (int laps = 1; laps <= ModeSelection::kMaxLaps; ++laps) {
-    Button(e, fmt::format("LapsButton({})", laps), spec,
+    Button(e, fmt::format("LapsButton({})", laps), settings,
            Across(laps - 1, ModeSelection::kMaxLaps, 0.32f), fmt::format("{}", laps),
            [&controls, laps] { controls.LapsButton(laps); }, {60, 44});
   }
-  Label(e, "opponentsTxt", spec, {0.15f, 0.45f}, "Opponents");
-  setup.AiCount = controls.AiCount = &Label(e, "AiCount", spec, {0.85f, 0.45f}, "3");
+  Label(e, "opponentsTxt", settings, {0.15f, 0.45f}, "Opponents");
+  setup.AiCount = controls.AiCount = &Label(e, "AiCount", settings, {0.85f, 0.45f}, "3");
   for (int n = 1; n <= ModeSelection::kMaxOpponents; ++n) {
-    Button(e, fmt::format("OpponentsButton({})", n), spec,
+    Button(e, fmt::format("OpponentsButton({})", n), settings,
            Across(n - 1, ModeSelection::kMaxOpponents, 0.52f), fmt::format("{}", n),
            [&controls, n] { controls.OpponentsButton(n); }, {60, 44});
   }
-  Label(e, "difficultyTxt", spec, {0.15f, 0.65f}, "Difficulty");
-  setup.Difficulity = controls.Difficulity = &Label(e, "Difficulity", spec, {0.85f, 0.65f}, "Easy");
+  Label(e, "difficultyTxt", settings, {0.15f, 0.65f}, "Difficulty");
+  setup.Difficulity = controls.Difficulity =
+      &Label(e, "Difficulity", settings, {0.85f, 0.65f}, "Easy");
   for (int i = 0; i < 3; ++i) {
     const std::string level = kDifficulties[i];
-    Button(e, fmt::format("DifficultyButton({})", level), spec, Across(i, 3, 0.72f), level,
+    Button(e, fmt::format("DifficultyButton({})", level), settings, Across(i, 3, 0.72f), level,
            [&controls, level] { controls.DifficultyButton(level); }, {140, 44});
   }
-  Button(e, "RaceNowButton", spec, {0.5f, 0.88f}, "Race Now", [&setup] { setup.RaceNowButton(); },
-         {240, 60});
-  CloseButton(e, spec);
-  setup.raceSpecPanel = &spec;
+  Button(e, "RaceNowButton", settings, {0.5f, 0.88f}, "Race Now",
+         [&setup] { setup.RaceNowButton(); }, {240, 60});
+  CloseButton(e, settings);
+  setup.raceSpecPanel = &settings;
 
   widgets::Loading loading =
       widgets::LoadingPanel(e, "loadingPanel", "loadingbar", overlays, false);
@@ -330,28 +331,28 @@ GameObject& BuildCareerPanel(engine::Engine& e, GameObject& parent, std::string 
     const CareerLevel& level = levels[i];
     GameObject& levelPanel =
         Node(e, fmt::format("level{}", i + 1), panel, {0.5f, 0.45f}, {640, 360});
-    auto& spec = levelPanel.AddComponent<levelSpec>();
+    auto& record = levelPanel.AddComponent<levelSpec>();
     // Child 0 holds what the player reads, child 1 is the lock overlay.
     GameObject& details = Node(e, "details", levelPanel, {0.5f, 0.5f}, {640, 360});
     Node(e, "lock", levelPanel, {0.5f, 0.5f}, {640, 360}).AddComponent<engine::Image>().sprite =
         "lock";
     Label(e, "levelTitle", details, {0.5f, 0.1f}, fmt::format("Level {}", i + 1));
-    spec.raceType = &Label(e, "raceType", details, {0.5f, 0.25f}, level.raceType);
+    record.raceType = &Label(e, "raceType", details, {0.5f, 0.25f}, level.raceType);
     Label(e, "lapsCaption", details, {0.3f, 0.4f}, "Laps");
-    spec.racelap = &Label(e, "racelap", details, {0.7f, 0.4f}, fmt::format("{}", level.laps));
+    record.racelap = &Label(e, "racelap", details, {0.7f, 0.4f}, fmt::format("{}", level.laps));
     Label(e, "opponentsCaption", details, {0.3f, 0.52f}, "Opponents");
-    spec.opponentBuses =
+    record.opponentBuses =
         &Label(e, "opponentBuses", details, {0.7f, 0.52f}, fmt::format("{}", level.opponents));
     Label(e, "bestTimeCaption", details, {0.3f, 0.64f}, "Best time");
-    spec.racebestTime = &Label(e, "racebestTime", details, {0.7f, 0.64f}, level.bestTime);
+    record.racebestTime = &Label(e, "racebestTime", details, {0.7f, 0.64f}, level.bestTime);
     Label(e, "rewardCaption", details, {0.3f, 0.76f}, "Reward");
-    spec.raceRewards =
+    record.raceRewards =
         &Label(e, "raceRewards", details, {0.7f, 0.76f}, fmt::format("{}", level.reward));
-    spec.trackno = level.track;
-    spec.difficulityLevel = level.difficulty;
+    record.trackno = level.track;
+    record.difficulityLevel = level.difficulty;
     Label(e, "difficultyTxt", details, {0.5f, 0.88f}, level.difficulty);
     levelPanel.SetActive(i == 0);
-    career.levelSpecification.push_back(&spec);
+    career.levelSpecification.push_back(&record);
   }
   Button(e, "PreviousLevelButton", panel, {0.1f, 0.45f}, "<",
          [&career] { career.PreviousLevelButton(); }, {60, 60});

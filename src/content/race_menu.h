@@ -21,14 +21,14 @@ class DataError;
 // Logs the one line naming the file and the field and shows it; the scene holds nothing else.
 void ShowDataError(engine::Engine& e, const DataError& error);
 
-// The track, race-type and race-specification panels of a quick race, bound to `setup`: the
+// The track, race-type and race settings panels of a quick race, bound to `setup`: the
 // track buttons go into `trackPanel`, the other two panels and the race's loading display
 // under `overlays`.
 void BuildQuickRacePanels(engine::Engine& e, engine::GameObject& trackPanel,
                           engine::GameObject& overlays, ModeSelection& setup, int trackCount);
 
 // The race scene's own track selection panel "trackSelectionPanel": a ModeSelection of the
-// quick race (its mode already set) with the race-type and race-specification panels. Hidden.
+// quick race (its mode already set) with the race-type and race settings panels. Hidden.
 engine::GameObject& BuildRaceTrackSelectionPanel(engine::Engine& e, engine::GameObject& parent,
                                                  int trackCount);
 

@@ -386,11 +386,11 @@ class Builder {
                             {1.0f, 0.85f, 0.1f, 1.0f});
       auto* controller = bus.GetComponent<vehicle::VehicleController>();
       // The showroom's figures are what the bus drives with: speed, pull and grip.
-      auto& spec = bus.AddComponent<busSpcifications>();
-      spec.speed = v.speed;
-      spec.acceleration = v.acceleration;
-      spec.handling = v.handling;
-      spec.ApplyTo(*controller);
+      auto& figures = bus.AddComponent<busSpcifications>();
+      figures.speed = v.speed;
+      figures.acceleration = v.acceleration;
+      figures.handling = v.handling;
+      figures.ApplyTo(*controller);
       controller->SetEnabled(false);  // the intro lets the player drive
       GameObject& exhaust = e_.CreateObject("exhaustFlame", &bus);
       exhaust.transform().SetLocalPosition({0.0f, 0.0f, -7.5f});

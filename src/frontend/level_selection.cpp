@@ -83,28 +83,28 @@ void LevelSelection::PreviousLevelButton() {
 
 void LevelSelection::LoadLevel() {
   engine::Settings::SetInt(progress::kLevelNumber, levelNum);
-  levelSpec* spec =
+  levelSpec* record =
       levelNum >= 1 && levelNum <= levels() ? levelSpecification[levelNum - 1] : nullptr;
-  if (spec == nullptr) return;
+  if (record == nullptr) return;
   auto number = [](const engine::Text* label) {
     return label != nullptr ? frontend::ParseWholeNumber(label->text) : std::nullopt;
   };
-  std::optional<int> lapCount = number(spec->racelap);
-  std::optional<int> opponentCount = number(spec->opponentBuses);
-  std::optional<int> reward = number(spec->raceRewards);
+  std::optional<int> lapCount = number(record->racelap);
+  std::optional<int> opponentCount = number(record->opponentBuses);
+  std::optional<int> reward = number(record->raceRewards);
   // All three are read before anything is written, so a bad label changes nothing.
-  if (!lapCount || !opponentCount || !reward || spec->raceType == nullptr) {
+  if (!lapCount || !opponentCount || !reward || record->raceType == nullptr) {
     engine::Log::Error(
         fmt::format("Level {} cannot be started: its laps, opponents and reward "
                     "must be whole numbers",
                     levelNum));
     return;
   }
-  ModeSelection::raceType = spec->raceType->text;
+  ModeSelection::raceType = record->raceType->text;
   ModeSelection::laps = *lapCount;
   ModeSelection::opponents = *opponentCount;
-  ModeSelection::trackNo = spec->trackno;
-  ModeSelection::difficulitylevel = spec->difficulityLevel;
+  ModeSelection::trackNo = record->trackno;
+  ModeSelection::difficulitylevel = record->difficulityLevel;
   ModeSelection::levelReward = *reward;
   engine::Settings::SetInt(progress::kLevelReward, *reward);
   if (locked()) {

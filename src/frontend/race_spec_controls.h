@@ -8,7 +8,7 @@ namespace engine {
 class Text;
 }
 
-// The choices of the race-specification panel: they write the laps, the number of opponents
+// The choices of the race settings panel: they write the laps, the number of opponents
 // and the difficulty into the labels that the Race Now button reads.
 class RaceSpecControls : public engine::Script {
  public:

@@ -78,18 +78,18 @@ void CarSelectionScript::CheckLocks() {
 
 void CarSelectionScript::SettheSpecification() {
   if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(Cars.size())) return;
-  const busSpcifications* spec = Cars[vehicleIndex] != nullptr
-                                     ? Cars[vehicleIndex]->GetComponent<busSpcifications>()
-                                     : nullptr;
-  if (spec == nullptr) return;
+  const busSpcifications* figures = Cars[vehicleIndex] != nullptr
+                                        ? Cars[vehicleIndex]->GetComponent<busSpcifications>()
+                                        : nullptr;
+  if (figures == nullptr) return;
   auto tween = [](engine::Slider* slider, int to) {
     if (slider != nullptr) {
       engine::TweenSliderValue(*slider, static_cast<float>(to), kSpecificationSeconds, true);
     }
   };
-  tween(speedSlider, spec->speed);
-  tween(accelerationSlider, spec->acceleration);
-  tween(handlingSlider, spec->handling);
+  tween(speedSlider, figures->speed);
+  tween(accelerationSlider, figures->acceleration);
+  tween(handlingSlider, figures->handling);
 }
 
 void CarSelectionScript::HideAllCars() {

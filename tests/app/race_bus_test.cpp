@@ -41,11 +41,11 @@ TEST_F(RaceBusTest, EachShowroomBusDrivesWithItsFiguresAndABetterOneLapsFaster) 
       const double lap = PlayerLap(static_cast<int>(i) + 1, track);
       vehicle::VehicleController& bus = *gm().playerBus();
       ASSERT_EQ(bus.gameObject().name, v.name);
-      const auto* spec = bus.gameObject().GetComponent<busSpcifications>();
-      ASSERT_NE(spec, nullptr) << v.name;
-      EXPECT_EQ(spec->speed, v.speed) << v.name;
-      EXPECT_EQ(spec->acceleration, v.acceleration) << v.name;
-      EXPECT_EQ(spec->handling, v.handling) << v.name;
+      const auto* figures = bus.gameObject().GetComponent<busSpcifications>();
+      ASSERT_NE(figures, nullptr) << v.name;
+      EXPECT_EQ(figures->speed, v.speed) << v.name;
+      EXPECT_EQ(figures->acceleration, v.acceleration) << v.name;
+      EXPECT_EQ(figures->handling, v.handling) << v.name;
       EXPECT_EQ(bus.maxSpeed, static_cast<float>(v.speed)) << v.name;
       // Each bus of the list is better than the one before: it must lap sooner.
       EXPECT_LT(lap, previous) << v.name << " on track " << track;
