@@ -207,7 +207,10 @@ Outcome PlayScript::Click(const Words& w) {
   if (buttons.empty()) return Outcome::CannotRun(fmt::format("\"{}\" is not a button", w[0]));
   if (buttons.size() > 1) {
     std::string paths;
-    for (engine::Button* b : buttons) paths += " " + b->gameObject().Path();
+    for (engine::Button* b : buttons) {
+      paths += ' ';
+      paths += b->gameObject().Path();
+    }
     return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous:{}", w[0], paths));
   }
   if (!buttons[0]->Click()) {

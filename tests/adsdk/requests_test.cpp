@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <sstream>
 
 #include "adsdk/test_fixture.h"
@@ -102,7 +104,7 @@ std::string Session(std::uint64_t seed) {
   for (int round = 0; round < 12; ++round) {
     for (Format f : kFullScreenFormats) {
       auto result = std::make_shared<LoadResult>();
-      LoadFullScreen(f, "u" + std::to_string(round), {}, result);
+      LoadFullScreen(f, fmt::format("u{}", round), {}, result);
       engine.RunSeconds(0.5);
       trace << FormatName(f) << (result->ad ? " fill" : " nofill") << " @"
             << engine::Time::frameCount();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -123,7 +125,7 @@ TEST_F(ThreadingTest, LoadsFromManyThreadsAreAllRecordedAndAnswered) {
     loaders.emplace_back([&answered, t] {
       for (int i = 0; i < kLoads; ++i) {
         RewardedAd::Load(
-            "r" + std::to_string(t), {},
+            fmt::format("r{}", t), {},
             [&answered](std::shared_ptr<RewardedAd>, std::optional<AdError>) { ++answered; });
       }
     });
