@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "content/ad_config.h"
 #include "content/data_file.h"
+#include "content/menu_widgets.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
@@ -42,15 +43,6 @@ std::vector<std::string> ReadIds(const DataFile& file, std::string_view field,
     ids.push_back(list[i].get<std::string>());
   }
   return ids;
-}
-
-engine::GameObject& Widget(engine::Engine& e, const char* name, engine::GameObject& parent,
-                           engine::vec2 anchor, engine::vec2 size) {
-  engine::GameObject& o = e.CreateObject(name, &parent);
-  auto& rect = o.AddComponent<engine::UIRect>();
-  rect.anchor = anchor;
-  rect.size = size;
-  return o;
 }
 
 }  // namespace
@@ -99,22 +91,22 @@ void BuildBootstrap(engine::Engine& e) {
   manager.config = std::move(config);
 
   // The dialog hangs under the manager's object, so it is kept (hidden) with it.
-  engine::GameObject& dialog = Widget(e, "consentDialog", holder, {0.5f, 0.5f}, {640, 360});
+  engine::GameObject& dialog = widgets::Node(e, "consentDialog", holder, {0.5f, 0.5f}, {640, 360});
   dialog.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.15f, 0.95f};
-  Widget(e, "titleTxt", dialog, {0.5f, 0.15f}, {560, 40})
+  widgets::Node(e, "titleTxt", dialog, {0.5f, 0.15f}, {560, 40})
       .AddComponent<engine::Text>()
       .SetText("Your privacy");
-  auto& message =
-      Widget(e, "messageTxt", dialog, {0.5f, 0.42f}, {560, 120}).AddComponent<engine::Text>();
+  auto& message = widgets::Node(e, "messageTxt", dialog, {0.5f, 0.42f}, {560, 120})
+                      .AddComponent<engine::Text>();
   message.SetText(
       "We show advertisements to keep the game free. May our advertising partners use "
       "your data to show you advertisements that suit you? Otherwise you see "
       "advertisements that are not personalised.");
   message.fontSize = 16;
-  auto& accept = Widget(e, "AcceptGDPRConsent", dialog, {0.3f, 0.8f}, {200, 50});
+  auto& accept = widgets::Node(e, "AcceptGDPRConsent", dialog, {0.3f, 0.8f}, {200, 50});
   accept.AddComponent<engine::Button>().onClick = [&manager] { manager.AcceptGDPRConsent(); };
   accept.AddComponent<engine::Text>().SetText("Accept");
-  auto& decline = Widget(e, "DoNotAcceptGDPRConsenet", dialog, {0.7f, 0.8f}, {200, 50});
+  auto& decline = widgets::Node(e, "DoNotAcceptGDPRConsenet", dialog, {0.7f, 0.8f}, {200, 50});
   decline.AddComponent<engine::Button>().onClick = [&manager] {
     manager.DoNotAcceptGDPRConsenet();
   };

@@ -10,6 +10,7 @@
 
 #include "audio/audio_script.h"
 #include "content/data_file.h"
+#include "content/menu_widgets.h"
 #include "content/race_menu.h"
 #include "content/race_menu_data.h"
 #include "content/scenes.h"
@@ -246,10 +247,7 @@ class Builder {
 
   GameObject& Widget(std::string name, GameObject& parent, vec2 anchor, vec2 size,
                      bool active = true) {
-    GameObject& o = e_.CreateObject(std::move(name), &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.anchor = anchor;
-    rect.size = size;
+    GameObject& o = widgets::Node(e_, std::move(name), parent, anchor, size);
     if (!active) o.SetActive(false);
     return o;
   }
