@@ -140,14 +140,12 @@ TEST_P(SceneTreeTest, BuildsAsRecorded) {
   EXPECT_EQ(tree, recorded.str()) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneTreeTest,
-                         ::testing::Values(SceneCase{"bootstrap", ""},
-                                           SceneCase{"splash", "Splash"},
-                                           SceneCase{"main_menu", "Main Menu"},
-                                           SceneCase{"race_quick", "mode1", 1},
-                                           SceneCase{"race_career", "mode1", 2},
-                                           SceneCase{"race_tournament", "mode1", 3},
-                                           SceneCase{"sandbox", "Sandbox"}),
-                         [](const auto& info) { return info.param.file; });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SceneTreeTest,
+    ::testing::Values(SceneCase{"bootstrap", ""}, SceneCase{"splash", "Splash"},
+                      SceneCase{"main_menu", "Main Menu"}, SceneCase{"race_quick", "mode1", 1},
+                      SceneCase{"race_career", "mode1", 2},
+                      SceneCase{"race_tournament", "mode1", 3}, SceneCase{"sandbox", "Sandbox"}),
+    [](const auto& info) { return info.param.file; });
 
 }  // namespace
