@@ -5,6 +5,7 @@
 #include "audio/audio_script.h"
 #include "content/data_file.h"
 #include "content/menu_widgets.h"
+#include "content/scene_file.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -245,13 +246,6 @@ void BuildRaceMenuFrom(engine::Engine& e, const RaceMenuData& data) {
 }
 
 }  // namespace
-
-void ShowDataError(engine::Engine& e, const DataError& error) {
-  engine::Log::Error(error.what());
-  GameObject& canvas = e.CreateObject("Canvas");
-  canvas.AddComponent<engine::UIRect>().size = {1280, 720};
-  Label(e, "dataErrorTxt", canvas, {0.5f, 0.5f}, error.what(), {1200, 60});
-}
 
 void BuildQuickRacePanels(engine::Engine& e, GameObject& trackPanel, GameObject& overlays,
                           ModeSelection& setup, int trackCount) {

@@ -16,11 +16,6 @@ class ModeSelection;
 // its own copies to lead from one race to the next.
 namespace content {
 
-class DataError;
-
-// Logs the one line naming the file and the field and shows it; the scene holds nothing else.
-void ShowDataError(engine::Engine& e, const DataError& error);
-
 // The track, race-type and race settings panels of a quick race, bound to `setup`: the
 // track buttons go into `trackPanel`, the other two panels and the race's loading display
 // under `overlays`.

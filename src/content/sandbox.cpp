@@ -1,9 +1,7 @@
-#include <string>
-
-#include "content/menu_widgets.h"
-#include "content/scenes.h"
+#include "content/scripts.h"
 #include "engine/engine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 #include "engine/settings.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -16,6 +14,16 @@ class SandboxScript : public engine::Script {
  public:
   engine::Text* countTxt = nullptr;
   engine::Slider* loadingbar = nullptr;
+
+  static const engine::ScriptInfo& Info() {
+    static const engine::ScriptInfo info = engine::DescribeScript<SandboxScript>("SandboxScript")
+                                               .Field("countTxt", &SandboxScript::countTxt)
+                                               .Field("loadingbar", &SandboxScript::loadingbar)
+                                               .Handler("CountButton", &SandboxScript::CountButton)
+                                               .Handler("LoadButton", &SandboxScript::LoadButton)
+                                               .Done();
+    return info;
+  }
 
   void Start() override { Show(engine::Settings::GetInt("SandboxClicks")); }
 
@@ -39,17 +47,8 @@ class SandboxScript : public engine::Script {
 
 }  // namespace
 
-void BuildSandbox(engine::Engine& e) {
-  namespace w = widgets;
-  engine::GameObject& canvas = e.CreateObject("Canvas");
-  auto& script = canvas.AddComponent<SandboxScript>();
-  w::Label(e, "titleTxt", canvas, {0.5f, 0.1f}, "Sandbox", {400, 40});
-  script.countTxt = &w::Label(e, "countTxt", canvas, {0.5f, 0.3f}, "", {200, 40});
-  w::Button(e, "CountButton", canvas, {0.5f, 0.5f}, "Count", [&script] { script.CountButton(); },
-            {200, 50});
-  w::Button(e, "LoadButton", canvas, {0.5f, 0.65f}, "Reload", [&script] { script.LoadButton(); },
-            {200, 50});
-  script.loadingbar = &w::Bar(e, "loadingbar", canvas, {0.5f, 0.85f}, 0, 100);
+void RegisterSandboxScripts() {
+  engine::ScriptRegistry::Add(SandboxScript::Info());
 }
 
 }  // namespace content

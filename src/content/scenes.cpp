@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "content/data_file.h"
+#include "content/scene_file.h"
+#include "content/scripts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -20,6 +22,7 @@ engine::SceneBuilder NotYetBuilt(std::string name) {
 
 void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir) {
   SetContentDir(contentDir);
+  RegisterScripts();
   list.Add("Bootstrap", BuildBootstrap);
   list.Add("Splash", BuildSplash);
   list.Add("Main Menu", BuildRaceMenu);
@@ -35,7 +38,7 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
       list.Add(name, NotYetBuilt(name));
     }
   }
-  list.Add("Sandbox", BuildSandbox);
+  list.Add("Sandbox", SceneFromFile("Sandbox"));
 }
 
 }  // namespace content

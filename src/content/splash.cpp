@@ -2,6 +2,7 @@
 #include "content/data_file.h"
 #include "content/menu_widgets.h"
 #include "content/race_menu.h"
+#include "content/scene_file.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/ui.h"

@@ -24,9 +24,7 @@ class ContentCopy {
   void Fresh() {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    for (const auto& entry : std::filesystem::directory_iterator(BUSRACE_CONTENT_DIR)) {
-      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
+    std::filesystem::copy(BUSRACE_CONTENT_DIR, dir_, std::filesystem::copy_options::recursive);
   }
   void Change(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
     nlohmann::json data;

@@ -60,9 +60,7 @@ fs::path ContentWithTwinBuses() {
   const fs::path dir = fs::temp_directory_path() / ("race_bus_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
-    fs::copy_file(entry.path(), dir / entry.path().filename());
-  }
+  fs::copy(BUSRACE_CONTENT_DIR, dir, fs::copy_options::recursive);
   nlohmann::json data;
   std::ifstream(dir / "vehicles.json") >> data;
   auto& list = data["vehicles"];

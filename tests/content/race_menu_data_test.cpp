@@ -29,9 +29,7 @@ class RaceMenuDataTest : public ::testing::Test {
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(BUSRACE_CONTENT_DIR)) {
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
+    fs::copy(BUSRACE_CONTENT_DIR, dir_, fs::copy_options::recursive);
     content::SetContentDir(dir_);
   }
   void TearDown() override {

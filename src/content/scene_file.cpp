@@ -1,0 +1,670 @@
+#include "content/scene_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "content/data_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/ui.h"
+
+namespace content {
+
+using engine::GameObject;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kNodeKeys[] = {
+    "name",  "anchor", "offset", "size",  "active",     "tag",      "panel",  "text", "fontSize",
+    "color", "slider", "button", "image", "components", "children", "prefab", "set",  "note"};
+// Keys that give a node a screen rectangle.
+constexpr std::string_view kRectKeys[] = {"anchor", "offset", "size",   "panel",
+                                          "text",   "slider", "button", "image"};
+
+constexpr engine::Color kPanelColor{0.1f, 0.12f, 0.16f, 0.92f};
+
+bool Has(const json& node, std::string_view key) {
+  return node.is_object() && node.contains(key);
+}
+
+std::string Joined(const std::string& parent, std::string_view name) {
+  return parent.empty() ? std::string(name) : fmt::format("{}/{}", parent, name);
+}
+
+// The child of `node` (an expanded node) at a path of names.
+json* Descendant(json& node, std::string_view path) {
+  json* at = &node;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    json* next = nullptr;
+    if (Has(*at, "children") && (*at)["children"].is_array()) {
+      for (json& child : (*at)["children"]) {
+        if (Has(child, "name") && child["name"].is_string() && child["name"] == name) {
+          next = &child;
+          break;
+        }
+      }
+    }
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+}  // namespace
+
+// One build of one scene file: the prefabs and links it reads are read once.
+class SceneLoader {
+ public:
+  SceneLoader(SceneBuild& build, std::filesystem::path file)
+      : build_(build), e_(build.engine()), path_(std::move(file)) {}
+
+  void Build(const ProceduralPart& part) {
+    DataFile data = DataFile::Load(path_);
+    const json& root = data.root();
+    if (!root.is_object()) Fail("", "the file is not an object with \"objects\"");
+    for (const auto& [key, value] : root.items()) {
+      if (key != "scene" && key != "objects" && key != "note") {
+        Fail("", fmt::format("unknown key \"{}\"", key));
+      }
+    }
+    if (Has(root, "scene") && !root["scene"].is_string()) Fail("", "\"scene\" is not a text");
+    if (!Has(root, "objects") || !root["objects"].is_array()) {
+      Fail("", "\"objects\" is not a list of nodes");
+    }
+    std::vector<json> tops;
+    for (const json& node : root["objects"]) {
+      std::vector<std::string> using_;
+      tops.push_back(Expand(node, "", using_));
+    }
+    for (const json& node : tops) {
+      build_.roots_.push_back(&Create(node, nullptr, ""));
+    }
+    if (part) part(build_);
+    for (const Pending& p : fields_) BindFields(p);
+    for (const PendingButton& b : buttons_) BindButton(b);
+  }
+
+ private:
+  struct Pending {
+    GameObject* node;
+    engine::Script* script;
+    const engine::ScriptInfo* info;
+    json fields;
+  };
+  struct PendingButton {
+    GameObject* node;
+    engine::Button* button;
+    json spec;
+  };
+
+  [[noreturn]] void Fail(const std::string& node, std::string_view problem) const {
+    if (node.empty()) throw DataError(fmt::format("{}: {}", path_.string(), problem));
+    throw DataError(fmt::format("{}: node \"{}\": {}", path_.string(), node, problem));
+  }
+
+  const json& Prefab(const std::string& name, const std::string& at) {
+    auto known = prefabs_.find(name);
+    if (known != prefabs_.end()) return known->second;
+    const std::filesystem::path file = ContentDir() / "prefabs" / (name + ".json");
+    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) {
+      Fail(at, fmt::format("there is no prefab \"{}\"", name));
+    }
+    DataFile data = DataFile::Load(file);
+    if (!data.root().is_object()) Fail(at, fmt::format("the prefab \"{}\" is not a node", name));
+    return prefabs_.emplace(name, data.root()).first->second;
+  }
+
+  // The node with every prefab use replaced by the prefab's nodes and its overrides.
+  json Expand(const json& node, const std::string& parentPath, std::vector<std::string>& using_) {
+    if (!node.is_object()) Fail(Joined(parentPath, "?"), "is not a node");
+    const std::string own =
+        Has(node, "name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
+    std::string at = Joined(parentPath, own.empty() ? "?" : own);
+    json out;
+    if (Has(node, "prefab")) {
+      if (!node["prefab"].is_string()) Fail(at, "\"prefab\" is not a name");
+      const std::string name = node["prefab"].get<std::string>();
+      if (std::find(using_.begin(), using_.end(), name) != using_.end()) {
+        std::string cycle;
+        for (const std::string& p : using_) cycle += p + " -> ";
+        Fail(at, fmt::format("prefabs use each other in a cycle: {}{}", cycle, name));
+      }
+      using_.push_back(name);
+      out = Expand(Prefab(name, at), parentPath, using_);
+      using_.pop_back();
+      for (const auto& [key, value] : node.items()) {
+        if (key != "prefab" && key != "set" && key != "children") out[key] = value;
+      }
+      if (own.empty() && Has(out, "name") && out["name"].is_string()) {
+        at = Joined(parentPath, out["name"].get<std::string>());
+      }
+      if (Has(node, "set")) {
+        if (!node["set"].is_object()) Fail(at, "\"set\" is not an object of paths");
+        for (const auto& [path, keys] : node["set"].items()) {
+          json* target = Descendant(out, path);
+          if (target == nullptr) {
+            Fail(at, fmt::format("the prefab \"{}\" has no node \"{}\"", name, path));
+          }
+          if (!keys.is_object()) Fail(Joined(at, path), "\"set\" gives no keys");
+          for (const auto& [key, value] : keys.items()) (*target)[key] = value;
+        }
+      }
+    } else {
+      out = node;
+      out.erase("children");
+    }
+    if (Has(node, "children")) {
+      if (!node["children"].is_array()) Fail(at, "\"children\" is not a list of nodes");
+      json& children = out["children"];
+      if (children.is_null()) children = json::array();
+      for (const json& child : node["children"]) children.push_back(Expand(child, at, using_));
+    } else if (!Has(node, "prefab")) {
+      out.erase("children");
+    }
+    return out;
+  }
+
+  engine::vec2 Vec2(const json& node, const char* key, engine::vec2 fallback,
+                    const std::string& at) const {
+    if (!Has(node, key)) return fallback;
+    const json& v = node[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+      Fail(at, fmt::format("\"{}\" is not two numbers", key));
+    }
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+
+  engine::Color ColorOf(const json& v, const std::string& at) const {
+    if (!v.is_array() || v.size() != 4 ||
+        !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); })) {
+      Fail(at, "\"color\" is not four numbers [r, g, b, a]");
+    }
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+  }
+
+  bool Flag(const json& node, const char* key, bool fallback, const std::string& at) const {
+    if (!Has(node, key)) return fallback;
+    if (!node[key].is_boolean()) Fail(at, fmt::format("\"{}\" is not true or false", key));
+    return node[key].get<bool>();
+  }
+
+  float Number(const json& node, const char* key, float fallback, const std::string& at) const {
+    if (!Has(node, key)) return fallback;
+    if (!node[key].is_number()) Fail(at, fmt::format("\"{}\" is not a number", key));
+    return node[key].get<float>();
+  }
+
+  GameObject& Create(const json& node, GameObject* parent, const std::string& parentPath) {
+    if (!Has(node, "name") || !node["name"].is_string() ||
+        node["name"].get<std::string>().empty()) {
+      Fail(Joined(parentPath, "?"), "has no name");
+    }
+    const std::string name = node["name"].get<std::string>();
+    const std::string at = Joined(parentPath, name);
+    if (name.find('/') != std::string::npos) Fail(at, "a name may not hold \"/\"");
+    for (const auto& [key, value] : node.items()) {
+      if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
+        Fail(at, fmt::format("unknown key \"{}\"", key));
+      }
+    }
+    const bool panel = Flag(node, "panel", false, at);
+    const bool isButton = Has(node, "button") && !(node["button"].is_boolean() && !node["button"]);
+    if (Has(node, "button") && !node["button"].is_boolean() && !node["button"].is_object()) {
+      Fail(at, "\"button\" is not true or an object");
+    }
+
+    GameObject& o = e_.CreateObject(name, parent);
+    if (std::any_of(std::begin(kRectKeys), std::end(kRectKeys),
+                    [&node](std::string_view key) { return Has(node, key); })) {
+      engine::vec2 size{100, 30};
+      if (panel) {
+        size = {1280, 720};
+      } else if (isButton) {
+        size = {180, 44};
+      } else if (Has(node, "slider")) {
+        size = {400, 20};
+      } else if (Has(node, "text")) {
+        size = {260, 30};
+      }
+      auto& rect = o.AddComponent<engine::UIRect>();
+      rect.anchor = Vec2(node, "anchor", {0.5f, 0.5f}, at);
+      rect.offset = Vec2(node, "offset", {0.0f, 0.0f}, at);
+      rect.size = Vec2(node, "size", size, at);
+    }
+    if (panel || Has(node, "image")) {
+      auto& image = o.AddComponent<engine::Image>();
+      if (panel) image.color = kPanelColor;
+      if (Has(node, "image")) {
+        const json& spec = node["image"];
+        if (spec.is_string()) {
+          image.sprite = spec.get<std::string>();
+        } else if (spec.is_object()) {
+          for (const auto& [key, value] : spec.items()) {
+            if (key == "sprite" && value.is_string()) {
+              image.sprite = value.get<std::string>();
+            } else if (key == "color") {
+              image.color = ColorOf(value, at);
+            } else if (key == "enabled" && value.is_boolean()) {
+              image.SetEnabled(value.get<bool>());
+            } else {
+              Fail(at, fmt::format("\"image\" has a bad key \"{}\"", key));
+            }
+          }
+        } else {
+          Fail(at, "\"image\" is not a picture name or an object");
+        }
+      }
+    }
+    if (Has(node, "slider")) {
+      const json& spec = node["slider"];
+      if (!spec.is_object()) Fail(at, "\"slider\" is not an object");
+      for (const auto& [key, value] : spec.items()) {
+        if (key != "min" && key != "max" && key != "whole" && key != "value") {
+          Fail(at, fmt::format("\"slider\" has a bad key \"{}\"", key));
+        }
+      }
+      auto& slider = o.AddComponent<engine::Slider>();
+      const float min = Number(spec, "min", 0.0f, at);
+      slider.SetRange(min, Number(spec, "max", 100.0f, at));
+      slider.SetWholeNumbers(Flag(spec, "whole", true, at));
+      slider.SetValue(Number(spec, "value", min, at));
+    }
+    if (isButton) {
+      auto& button = o.AddComponent<engine::Button>();
+      buttons_.push_back({&o, &button, node["button"]});
+    }
+    if (Has(node, "text") || Has(node, "fontSize") || Has(node, "color")) {
+      auto& text = o.AddComponent<engine::Text>();
+      if (Has(node, "text")) {
+        if (!node["text"].is_string()) Fail(at, "\"text\" is not a text");
+        text.SetText(node["text"].get<std::string>());
+      }
+      if (Has(node, "fontSize")) {
+        if (!node["fontSize"].is_number_integer() || node["fontSize"].get<int>() <= 0) {
+          Fail(at, "\"fontSize\" is not a whole number above 0");
+        }
+        text.fontSize = node["fontSize"].get<int>();
+      }
+      if (Has(node, "color")) text.color = ColorOf(node["color"], at);
+    }
+    if (Has(node, "tag")) {
+      if (!node["tag"].is_string()) Fail(at, "\"tag\" is not a text");
+      o.tag = node["tag"].get<std::string>();
+    }
+    if (Has(node, "components")) {
+      if (!node["components"].is_array()) Fail(at, "\"components\" is not a list");
+      for (const json& spec : node["components"]) AddController(o, spec, at);
+    }
+    if (Has(node, "children")) {
+      for (const json& child : node["children"]) Create(child, &o, at);
+    }
+    if (!Flag(node, "active", !panel, at)) o.SetActive(false);
+    return o;
+  }
+
+  void AddController(GameObject& o, const json& spec, const std::string& at) {
+    if (!spec.is_object() || !Has(spec, "script") || !spec["script"].is_string()) {
+      Fail(at, "a component is not { \"script\": \"ClassName\", \"fields\": {...} }");
+    }
+    for (const auto& [key, value] : spec.items()) {
+      if (key != "script" && key != "fields") {
+        Fail(at, fmt::format("unknown component key \"{}\"", key));
+      }
+    }
+    const std::string className = spec["script"].get<std::string>();
+    const engine::ScriptInfo* info = engine::ScriptRegistry::Find(className);
+    if (info == nullptr) Fail(at, fmt::format("unknown controller \"{}\"", className));
+    json fields = Has(spec, "fields") ? spec["fields"] : json::object();
+    if (!fields.is_object())
+      Fail(at, fmt::format("the fields of \"{}\" are not an object", className));
+    for (const auto& [key, value] : fields.items()) {
+      if (info->Field(key) == nullptr) {
+        Fail(at, fmt::format("\"{}\" has no field \"{}\"", className, key));
+      }
+    }
+    engine::Script& script = info->add(o);
+    build_.Controller(script, *info);
+    fields_.push_back({&o, &script, info, std::move(fields)});
+  }
+
+  const std::string& NodePath(GameObject& o) {
+    path_scratch_ = o.Path();
+    return path_scratch_;
+  }
+
+  GameObject* Find(GameObject& from, const std::string& path, const char* what) {
+    GameObject* found = build_.Resolve(from, path);
+    if (found == nullptr) {
+      Fail(NodePath(from), fmt::format("{} \"{}\" finds nothing", what, path));
+    }
+    return found;
+  }
+
+  void BindFields(const Pending& p) {
+    for (const auto& [key, value] : p.fields.items()) {
+      const engine::FieldSlot& slot = *p.info->Field(key);
+      auto wrong = [&](std::string_view wanted) {
+        Fail(NodePath(*p.node),
+             fmt::format("field \"{}\" of \"{}\" takes {}", key, p.info->className, wanted));
+      };
+      auto list = [&](auto pick, std::string_view wanted) {
+        if (!value.is_array()) wrong(wanted);
+        std::vector<decltype(pick(value))> out;
+        for (const json& item : value) out.push_back(pick(item));
+        return out;
+      };
+      engine::FieldValue v;
+      switch (slot.kind) {
+        case engine::FieldKind::Int:
+          if (!value.is_number_integer()) wrong("a whole number");
+          v = value.get<int>();
+          break;
+        case engine::FieldKind::Float:
+          if (!value.is_number()) wrong("a number");
+          v = value.get<float>();
+          break;
+        case engine::FieldKind::Bool:
+          if (!value.is_boolean()) wrong("true or false");
+          v = value.get<bool>();
+          break;
+        case engine::FieldKind::Text:
+          if (!value.is_string()) wrong("a text");
+          v = value.get<std::string>();
+          break;
+        case engine::FieldKind::Ints:
+          v = list(
+              [&](const json& i) {
+                if (!i.is_number_integer()) wrong("a list of whole numbers");
+                return i.get<int>();
+              },
+              "a list of whole numbers");
+          break;
+        case engine::FieldKind::Floats:
+          v = list(
+              [&](const json& i) {
+                if (!i.is_number()) wrong("a list of numbers");
+                return i.get<float>();
+              },
+              "a list of numbers");
+          break;
+        case engine::FieldKind::Texts:
+          v = list(
+              [&](const json& i) {
+                if (!i.is_string()) wrong("a list of texts");
+                return i.get<std::string>();
+              },
+              "a list of texts");
+          break;
+        case engine::FieldKind::Object:
+          if (value.is_null()) {
+            v = static_cast<GameObject*>(nullptr);
+          } else {
+            if (!value.is_string()) wrong("a path");
+            v = Find(*p.node, value.get<std::string>(), "the path");
+          }
+          break;
+        case engine::FieldKind::Objects: {
+          std::vector<GameObject*> objects;
+          if (value.is_string()) {
+            // "holder/*": every child of the holder, in order.
+            std::string path = value.get<std::string>();
+            if (path.size() < 2 || path.substr(path.size() - 2) != "/*") wrong("a list of paths");
+            GameObject* holder = Find(*p.node, path.substr(0, path.size() - 2), "the path");
+            for (engine::Transform* child : holder->transform().children()) {
+              objects.push_back(&child->gameObject());
+            }
+          } else {
+            if (!value.is_array()) wrong("a list of paths");
+            for (const json& item : value) {
+              if (!item.is_string()) wrong("a list of paths");
+              objects.push_back(Find(*p.node, item.get<std::string>(), "the path"));
+            }
+          }
+          v = std::move(objects);
+          break;
+        }
+      }
+      if (std::string why = slot.set(*p.script, v); !why.empty()) {
+        Fail(NodePath(*p.node), fmt::format("field \"{}\": {}", key, why));
+      }
+    }
+  }
+
+  std::string Link(const std::string& name, GameObject& node) {
+    if (!links_) links_ = DataFile::Load(ContentDir() / "links.json").root();
+    if (!links_->is_object() || !links_->contains(name) || !(*links_)[name].is_string()) {
+      Fail(NodePath(node), fmt::format("links.json has no link \"{}\"", name));
+    }
+    std::string link = (*links_)[name].get<std::string>();
+    if (!engine::Application::IsWebLink(link)) {
+      Fail(NodePath(node), fmt::format("the link \"{}\" is not an http or https link", name));
+    }
+    return link;
+  }
+
+  void BindButton(const PendingButton& b) {
+    GameObject& node = *b.node;
+    const std::string& name = node.name;
+    std::string handler = name;
+    std::optional<std::string> written;  // the argument in the name's parentheses
+    if (std::size_t open = name.find('('); open != std::string::npos) {
+      if (name.back() != ')') Fail(NodePath(node), "a button's name ends its argument with \")\"");
+      handler = name.substr(0, open);
+      written = name.substr(open + 1, name.size() - open - 2);
+    }
+    const json& spec = b.spec;
+    GameObject* target = nullptr;
+    std::optional<json> given;  // the argument of "arg"
+    if (spec.is_object()) {
+      for (const auto& [key, value] : spec.items()) {
+        if (key == "interactable") {
+          if (!value.is_boolean()) Fail(NodePath(node), "\"interactable\" is not true or false");
+          b.button->interactable = value.get<bool>();
+        } else if (key == "target") {
+          if (!value.is_string()) Fail(NodePath(node), "\"target\" is not a path");
+          target = Find(node, value.get<std::string>(), "the target");
+        } else if (key == "arg") {
+          given = value;
+        } else {
+          Fail(NodePath(node), fmt::format("\"button\" has a bad key \"{}\"", key));
+        }
+      }
+    }
+    if (written && given)
+      Fail(NodePath(node), "the argument is given twice, in the name and in \"arg\"");
+
+    engine::Script* script = nullptr;
+    const engine::HandlerSlot* slot = nullptr;
+    for (GameObject* at = target ? target : &node; at != nullptr && slot == nullptr;) {
+      for (const SceneBuild::Carried& c : build_.controllers_) {
+        if (&c.script->gameObject() != at) continue;
+        if (const engine::HandlerSlot* h = c.info->Handler(handler)) {
+          script = c.script;
+          slot = h;
+          break;
+        }
+      }
+      if (target) break;
+      engine::Transform* up = at->transform().parent();
+      at = up ? &up->gameObject() : nullptr;
+    }
+    if (slot == nullptr) {
+      engine::Transform* parent = node.transform().parent();
+      if (handler == "CloseButton" && !written && !given && parent != nullptr && !target) {
+        GameObject* panel = &parent->gameObject();
+        b.button->onClick = [panel] { panel->SetActive(false); };
+        return;
+      }
+      Fail(NodePath(node), fmt::format("no controller {}handles \"{}\"",
+                                       target ? "of the target " : "here or above ", handler));
+    }
+
+    engine::ButtonArg arg;
+    std::string what;  // the argument as written, for the message
+    if (given) {
+      if (given->is_object() && given->size() == 1 && given->contains("link") &&
+          (*given)["link"].is_string()) {
+        written = Link((*given)["link"].get<std::string>(), node);
+      } else if (given->is_string()) {
+        written = given->get<std::string>();
+      } else if (given->is_number_integer()) {
+        written = std::to_string(given->get<int>());
+      } else {
+        Fail(NodePath(node), "\"arg\" is not a number, a text or { \"link\": NAME }");
+      }
+    }
+    switch (slot->arg) {
+      case engine::ArgKind::None:
+        if (written) {
+          Fail(NodePath(node),
+               fmt::format("\"{}\" takes no argument, not \"{}\"", handler, *written));
+        }
+        break;
+      case engine::ArgKind::Int: {
+        int n = 0;
+        const char* first = written ? written->data() : nullptr;
+        const char* last = written ? written->data() + written->size() : nullptr;
+        auto [end, ec] = std::from_chars(first, last, n);
+        if (!written || written->empty() || ec != std::errc{} || end != last) {
+          Fail(NodePath(node), fmt::format("\"{}\" takes a whole number, not \"{}\"", handler,
+                                           written.value_or("")));
+        }
+        arg = n;
+        break;
+      }
+      case engine::ArgKind::Text:
+        if (!written) Fail(NodePath(node), fmt::format("\"{}\" takes a text", handler));
+        arg = *written;
+        break;
+      case engine::ArgKind::Object:
+        if (!written || written->empty()) {
+          Fail(NodePath(node), fmt::format("\"{}\" takes an object path", handler));
+        }
+        arg = Find(node, *written, "the argument");
+        break;
+    }
+    b.button->onClick = [script, slot, arg = std::move(arg)] { slot->call(*script, arg); };
+  }
+
+  SceneBuild& build_;
+  engine::Engine& e_;
+  std::filesystem::path path_;
+  std::map<std::string, json, std::less<>> prefabs_;
+  std::optional<json> links_;
+  std::vector<Pending> fields_;
+  std::vector<PendingButton> buttons_;
+  std::string path_scratch_;
+};
+
+GameObject& SceneBuild::Node(std::string_view path) const {
+  if (!roots_.empty()) {
+    std::string full = fmt::format("/{}", path);
+    if (GameObject* found = const_cast<SceneBuild*>(this)->Resolve(*roots_.front(), full)) {
+      return *found;
+    }
+  }
+  throw DataError(fmt::format("{}: node \"{}\": there is no such node", file_, path));
+}
+
+GameObject* SceneBuild::Resolve(GameObject& from, std::string_view path) const {
+  GameObject* at = &from;
+  if (path.starts_with('/')) {
+    path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    const std::string_view top = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    at = nullptr;
+    for (GameObject* root : roots_) {
+      if (root->name == top) {
+        at = root;
+        break;
+      }
+    }
+    if (at == nullptr) return nullptr;
+  }
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (step == "." || step.empty()) continue;
+    if (step == "..") {
+      engine::Transform* up = at->transform().parent();
+      if (up == nullptr) return nullptr;
+      at = &up->gameObject();
+      continue;
+    }
+    GameObject* next = nullptr;
+    for (engine::Transform* child : at->transform().children()) {
+      if (child->gameObject().name == step) {
+        next = &child->gameObject();
+        break;
+      }
+    }
+    if (next == nullptr) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+void SceneBuild::Controller(engine::Script& script, const engine::ScriptInfo& info) {
+  controllers_.push_back({&script, &info});
+}
+
+engine::Script* SceneBuild::ControllerOf(GameObject& object, const engine::ScriptInfo& info) const {
+  for (const Carried& c : controllers_) {
+    if (&c.script->gameObject() == &object && c.info == &info) return c.script;
+  }
+  return nullptr;
+}
+
+void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
+  throw DataError(fmt::format("{}: node \"{}\": {}", file_, node.Path(), problem));
+}
+
+void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part) {
+  const std::filesystem::path file = ContentDir() / "scenes" / fmt::format("{}.json", name);
+  SceneBuild build(e, file.string());
+  SceneLoader loader(build, file);
+  loader.Build(part);
+}
+
+void ShowDataError(engine::Engine& e, const DataError& error) {
+  engine::Log::Error(error.what());
+  GameObject& canvas = e.CreateObject("Canvas");
+  canvas.AddComponent<engine::UIRect>().size = {1280, 720};
+  GameObject& label = e.CreateObject("dataErrorTxt", &canvas);
+  auto& rect = label.AddComponent<engine::UIRect>();
+  rect.size = {1200, 60};
+  label.AddComponent<engine::Text>().SetText(error.what());
+}
+
+engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part) {
+  return [name = std::move(name), part = std::move(part)](engine::Engine& e) {
+    const std::size_t first = e.objects().size();
+    try {
+      BuildSceneFile(e, name, part);
+    } catch (const DataError& error) {
+      // Nothing of a scene that did not build whole stays to be played on.
+      std::vector<GameObject*> made;
+      for (std::size_t i = first; i < e.objects().size(); ++i) {
+        GameObject& o = *e.objects()[i];
+        if (o.transform().parent() == nullptr) made.push_back(&o);
+      }
+      for (GameObject* o : made) e.Destroy(*o);
+      ShowDataError(e, error);
+    }
+  };
+}
+
+}  // namespace content

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/script_info.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+class Script;
+}  // namespace engine
+
+namespace content {
+
+class DataError;
+
+// What a scene's C++ part sees while its scene file is built: the tree exists, the fields and
+// buttons are not bound yet, so what it adds may be referred to by path.
+class SceneBuild {
+ public:
+  SceneBuild(engine::Engine& e, std::string file) : engine_(e), file_(std::move(file)) {}
+
+  engine::Engine& engine() const { return engine_; }
+  const std::string& file() const { return file_; }
+  // A node of the tree by its path from the top ("Canvas/raceHud"); a DataError naming the
+  // scene file when there is none.
+  engine::GameObject& Node(std::string_view path) const;
+  // The object at `path` from `from` ("." itself, "../x" a sibling, "/Canvas/x" from the top);
+  // nullptr when nothing is there.
+  engine::GameObject* Resolve(engine::GameObject& from, std::string_view path) const;
+  // A controller added in C++ whose handlers the file's buttons may call.
+  void Controller(engine::Script& script, const engine::ScriptInfo& info);
+  // The controller of `object` of that class, or nullptr.
+  engine::Script* ControllerOf(engine::GameObject& object, const engine::ScriptInfo& info) const;
+
+  [[noreturn]] void Fail(const engine::GameObject& node, std::string_view problem) const;
+
+ private:
+  friend class SceneLoader;
+  struct Carried {
+    engine::Script* script;
+    const engine::ScriptInfo* info;
+  };
+  engine::Engine& engine_;
+  std::string file_;
+  std::vector<engine::GameObject*> roots_;
+  std::vector<Carried> controllers_;
+};
+
+// The C++ part of a scene: run after the tree is built and before the bindings.
+using ProceduralPart = std::function<void(SceneBuild&)>;
+
+// Builds the scene file `name` of content/scenes/ into the running scene. A bad file throws
+// DataError with one line naming the file and the node.
+void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part = {});
+
+// A builder for the build list: the scene file, then its C++ part. A bad file leaves the scene
+// holding its one message, logged at error level, and nothing else.
+engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part = {});
+
+// Logs the one line naming the file and the field and shows it; the scene holds nothing else.
+void ShowDataError(engine::Engine& e, const DataError& error);
+
+}  // namespace content

@@ -1,0 +1,9 @@
+#include "content/scripts.h"
+
+namespace content {
+
+void RegisterScripts() {
+  RegisterSandboxScripts();
+}
+
+}  // namespace content

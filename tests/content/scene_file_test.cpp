@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/data_file.h"
+#include "content/scene_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script_info.h"
+#include "engine/ui.h"
+
+namespace {
+
+// A controller with a field of every kind and a handler of every argument kind; it records
+// what its buttons called.
+class PanelProbe : public engine::Script {
+ public:
+  int step = 0;
+  float speed = 0.0f;
+  bool on = false;
+  std::string title;
+  std::vector<int> steps;
+  std::vector<std::string> names;
+  engine::GameObject* target = nullptr;
+  engine::Text* label = nullptr;
+  engine::Slider* bar = nullptr;
+  std::vector<engine::Text*> labels;
+  std::vector<engine::GameObject*> rows;
+
+  std::vector<std::string> calls;
+
+  void Ping() { calls.push_back("Ping"); }
+  void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
+  void Pick(std::string text) { calls.push_back("Pick " + text); }
+  void Show(engine::GameObject* o) { calls.push_back("Show " + o->Path()); }
+
+  static const engine::ScriptInfo& Info() {
+    static const engine::ScriptInfo info = engine::DescribeScript<PanelProbe>("PanelProbe")
+                                               .Field("step", &PanelProbe::step)
+                                               .Field("speed", &PanelProbe::speed)
+                                               .Field("on", &PanelProbe::on)
+                                               .Field("title", &PanelProbe::title)
+                                               .Field("steps", &PanelProbe::steps)
+                                               .Field("names", &PanelProbe::names)
+                                               .Field("target", &PanelProbe::target)
+                                               .Field("label", &PanelProbe::label)
+                                               .Field("bar", &PanelProbe::bar)
+                                               .Field("labels", &PanelProbe::labels)
+                                               .Field("rows", &PanelProbe::rows)
+                                               .Handler("Ping", &PanelProbe::Ping)
+                                               .Handler("Add", &PanelProbe::Add)
+                                               .Handler("Pick", &PanelProbe::Pick)
+                                               .Handler("Show", &PanelProbe::Show)
+                                               .Done();
+    return info;
+  }
+};
+
+// A content folder of its own with the scene "T" and any prefabs; the engine builds "T".
+class SceneFileTest : public ::testing::Test {
+ protected:
+  SceneFileTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("scene_file_test_" + std::to_string(::getpid()))) {
+    engine::Log::SetEchoToStderr(false);
+    engine::ScriptRegistry::Add(PanelProbe::Info());
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::create_directories(dir_ / "prefabs");
+    Write("links.json", R"J({ "publisher": "https://example.org/games", "bad": "file:/etc" })J");
+    content::SetContentDir(dir_);
+  }
+  ~SceneFileTest() override {
+    content::SetContentDir(BUSRACE_CONTENT_DIR);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(dir_ / file) << text;
+  }
+  void Prefab(const std::string& name, const std::string& text) {
+    Write("prefabs/" + name + ".json", text);
+  }
+
+  // Builds a scene whose objects are `objects` (JSON list text).
+  void Build(const std::string& objects, content::ProceduralPart part = {}) {
+    Write("scenes/T.json", R"J({ "scene": "T", "objects": )J" + objects + "}");
+    engine_.buildList().Clear();
+    engine_.buildList().Add("T", content::SceneFromFile("T", std::move(part)));
+    ASSERT_TRUE(engine_.RequestLoad(0));
+    engine_.Step(0.0);
+  }
+
+  engine::GameObject* Find(std::string_view path) { return engine_.Find(path); }
+  PanelProbe* Probe(std::string_view path) {
+    engine::GameObject* o = Find(path);
+    return o ? o->GetComponent<PanelProbe>() : nullptr;
+  }
+  void Click(std::string_view path) {
+    engine::GameObject* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_NE(o->GetComponent<engine::Button>(), nullptr) << path;
+    ASSERT_TRUE(o->GetComponent<engine::Button>()->Click()) << path;
+  }
+
+  std::filesystem::path dir_;
+  engine::Engine engine_;
+};
+
+TEST_F(SceneFileTest, BuildsTheTreeAndBindsFieldsByPath) {
+  Build(R"J([
+    { "name": "Canvas", "size": [1280, 720], "children": [
+      { "name": "Panel", "panel": true, "active": true,
+        "components": [ { "script": "PanelProbe", "fields": {
+            "step": 5, "speed": 2.5, "on": true, "title": "Hi", "steps": [1, 2],
+            "names": ["a", "b"], "target": "../Other", "label": "counterTxt",
+            "bar": "/Canvas/Panel/bar", "labels": ["counterTxt", "rows/r2"],
+            "rows": "rows/*" } } ],
+        "children": [
+          { "name": "counterTxt", "anchor": [0.5, 0.3], "text": "0", "fontSize": 32,
+            "color": [1, 0, 0, 1] },
+          { "name": "bar", "slider": { "min": 2, "max": 9 } },
+          { "name": "rows", "children": [ { "name": "r1", "text": "one" },
+                                          { "name": "r2", "text": "two" } ] },
+          { "name": "hidden", "panel": true } ] },
+      { "name": "Other", "tag": "Finish", "image": { "sprite": "lock", "color": [0, 0, 1, 1] } }
+    ] } ])J");
+  PanelProbe* probe = Probe("Panel");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->step, 5);
+  EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+  EXPECT_TRUE(probe->on);
+  EXPECT_EQ(probe->title, "Hi");
+  EXPECT_EQ(probe->steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(probe->names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(probe->target, Find("Canvas/Other"));
+  ASSERT_NE(probe->label, nullptr);
+  EXPECT_EQ(probe->label->text, "0");
+  EXPECT_EQ(probe->label->fontSize, 32);
+  EXPECT_EQ(probe->label->color, (engine::Color{1, 0, 0, 1}));
+  ASSERT_NE(probe->bar, nullptr);
+  EXPECT_EQ(probe->bar->value(), 2.0f);  // starts at its least, whole numbers
+  EXPECT_EQ(probe->bar->maxValue(), 9.0f);
+  EXPECT_TRUE(probe->bar->wholeNumbers());
+  ASSERT_EQ(probe->labels.size(), 2u);
+  EXPECT_EQ(probe->labels[1]->text, "two");
+  ASSERT_EQ(probe->rows.size(), 2u);
+  EXPECT_EQ(probe->rows[0]->name, "r1");
+
+  // Defaults: a panel fills its parent and is hidden unless asked; a label's own size.
+  EXPECT_EQ(Find("Panel/hidden"), nullptr);
+  engine::GameObject* other = Find("Other");
+  EXPECT_EQ(other->tag, "Finish");
+  EXPECT_EQ(other->GetComponent<engine::Image>()->sprite, "lock");
+  EXPECT_EQ(Find("rows/r1")->GetComponent<engine::UIRect>()->size, engine::vec2(260, 30));
+  EXPECT_EQ(Find("Panel")->GetComponent<engine::UIRect>()->size, engine::vec2(1280, 720));
+}
+
+TEST_F(SceneFileTest, ButtonsCallTheHandlerTheirNameGives) {
+  Build(R"J([
+    { "name": "Canvas", "components": [ { "script": "PanelProbe" } ], "children": [
+      { "name": "Panel", "components": [ { "script": "PanelProbe" } ], "children": [
+        { "name": "Ping", "button": true },
+        { "name": "Add(3)", "button": true, "text": "Three" },
+        { "name": "Add(-2)", "button": { "interactable": false } },
+        { "name": "Pick(knockout)", "button": true },
+        { "name": "Show(..)", "button": true },
+        { "name": "Show", "button": { "arg": "../Ping" } },
+        { "name": "Pick", "button": { "arg": { "link": "publisher" } } },
+        { "name": "Add", "button": { "target": "/Canvas", "arg": 7 } },
+        { "name": "dialog", "children": [ { "name": "CloseButton", "button": true } ] } ]
+} ]
+} ])J");
+  Click("Ping");
+  Click("Add(3)");
+  Click("Pick(knockout)");
+  Click("Show(..)");
+  Click("Panel/Show");
+  Click("Panel/Pick");
+  Click("Panel/Add");
+  EXPECT_FALSE(Find("Add(-2)")->GetComponent<engine::Button>()->Click());
+  EXPECT_EQ(Find("Add(3)")->GetComponent<engine::Text>()->text, "Three");
+  // The nearest controller answers; "target" sends the press elsewhere.
+  EXPECT_EQ(Probe("Canvas/Panel")->calls,
+            (std::vector<std::string>{"Ping", "Add 3", "Pick knockout", "Show Canvas/Panel",
+                                      "Show Canvas/Panel/Ping", "Pick https://example.org/games"}));
+  EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Add 7"}));
+  // A close button without a handler hides its parent.
+  Click("dialog/CloseButton");
+  EXPECT_EQ(Find("dialog"), nullptr);
+  EXPECT_NE(Find("Panel"), nullptr);
+}
+
+TEST_F(SceneFileTest, PrefabsBuildWithOverridesAndExtraChildren) {
+  Prefab("Dialog", R"J({ "name": "dialog", "panel": true, "children": [
+      { "name": "messageTxt", "text": "?" },
+      { "prefab": "Buttons" } ] })J");
+  Prefab("Buttons", R"J({ "name": "buttons", "children": [
+      { "name": "Ping", "button": true, "text": "OK" } ] })J");
+  Build(R"J([
+    { "name": "Canvas", "components": [ { "script": "PanelProbe",
+        "fields": { "label": "helpDialog/messageTxt" } } ], "children": [
+      { "prefab": "Dialog", "name": "helpDialog", "active": true,
+        "set": { "messageTxt": { "text": "Press the button" },
+                 "buttons/Ping": { "text": "Go" } },
+        "children": [ { "name": "extraTxt", "text": "more" } ] },
+      { "prefab": "Dialog" } ] } ])J");
+  EXPECT_EQ(Probe("Canvas")->label->text, "Press the button");
+  EXPECT_EQ(Find("helpDialog/buttons/Ping")->GetComponent<engine::Text>()->text, "Go");
+  EXPECT_NE(Find("helpDialog/extraTxt"), nullptr);
+  // The second use keeps the prefab's own name, texts and hidden panel.
+  EXPECT_EQ(Find("Canvas/dialog"), nullptr);
+  std::vector<engine::GameObject*> seconds;
+  engine_.FindAll("Canvas/dialog", seconds, true);
+  ASSERT_EQ(seconds.size(), 1u);
+  EXPECT_FALSE(seconds[0]->activeSelf());
+  EXPECT_EQ(
+      seconds[0]->transform().Find("messageTxt")->gameObject().GetComponent<engine::Text>()->text,
+      "?");
+  Click("helpDialog/buttons/Ping");
+  EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Ping"}));
+}
+
+TEST_F(SceneFileTest, TheCppPartAddsObjectsTheFieldsReferTo) {
+  Build(R"J([ { "name": "Canvas", "components": [ { "script": "PanelProbe",
+                 "fields": { "target": "road/gate" } } ],
+               "children": [ { "name": "road" } ] } ])J",
+        [](content::SceneBuild& build) {
+          build.engine().CreateObject("gate", &build.Node("Canvas/road"));
+        });
+  ASSERT_NE(Probe("Canvas")->target, nullptr);
+  EXPECT_EQ(Probe("Canvas")->target->Path(), "Canvas/road/gate");
+}
+
+// Each bad file stops the scene with one error line naming the file and the node; nothing
+// of it is left to play on.
+TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string says;
+  };
+  const std::string probe = R"J("components": [ { "script": "PanelProbe" } ])J";
+  const std::vector<Case> cases = {
+      {"unknown handler",
+       R"J([ { "name": "P", )J" + probe +
+           R"J(, "children": [ { "name": "Fly(2)", "button": true } ] } ])J",
+       R"J(node "P/Fly(2)": no controller here or above handles "Fly")J"},
+      {"missing bound node",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "label": "nothing" } } ] } ])J",
+       R"J(node "P": the path "nothing" finds nothing)J"},
+      {"wrong argument type",
+       R"J([ { "name": "P", )J" + probe +
+           R"J(, "children": [ { "name": "Add(knockout)", "button": true } ]
+} ])J",
+       R"J(node "P/Add(knockout)": "Add" takes a whole number, not "knockout")J"},
+      {"argument to a handler without one",
+       R"J([ { "name": "P", )J" + probe +
+           R"J(, "children": [ { "name": "Ping(1)", "button": true } ]
+} ])J",
+       R"J(node "P/Ping(1)": "Ping" takes no argument, not "1")J"},
+      {"missing argument",
+       R"J([ { "name": "P", )J" + probe +
+           R"J(, "children": [ { "name": "Add", "button": true } ] } ])J",
+       R"J("Add" takes a whole number, not "")J"},
+      {"prefab that does not exist",
+       R"J([ { "name": "P", "children": [ { "prefab": "Nope" } ] } ])J",
+       R"J(node "P/?": there is no prefab "Nope")J"},
+      {"cycle of prefabs", R"J([ { "name": "P", "children": [ { "prefab": "A" } ] } ])J",
+       R"J(prefabs use each other in a cycle: A -> B -> A)J"},
+      {"unknown key", R"J([ { "name": "P", "colour": [1, 1, 1, 1] } ])J",
+       R"J(node "P": unknown key "colour")J"},
+      {"unknown controller", R"J([ { "name": "P", "components": [ { "script": "Nobody" } ] } ])J",
+       R"J(node "P": unknown controller "Nobody")J"},
+      {"unknown field",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "stp": 1 } } ] } ])J",
+       R"J(node "P": "PanelProbe" has no field "stp")J"},
+      {"field of the wrong kind",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "step": "5" } } ] } ])J",
+       R"J(field "step" of "PanelProbe" takes a whole number)J"},
+      {"object without the component",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "label": "." } } ] } ])J",
+       R"J(field "label": "P" has no component of the field's kind)J"},
+      {"link that is no web link",
+       R"J([ { "name": "P", )J" + probe +
+           R"J(, "children": [ { "name": "Pick", "button": { "arg": { "link": "bad" } } } ] } ])J",
+       R"J(the link "bad" is not an http or https link)J"},
+      {"name with a slash", R"J([ { "name": "a/b" } ])J",
+       R"J(node "a/b": a name may not hold "/")J"},
+  };
+  Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
+  Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    Build(c.objects);
+    int errors = 0;
+    for (const std::string& line : log.Lines()) {
+      if (line.find("T.json") == std::string::npos) continue;
+      ++errors;
+      EXPECT_NE(line.find(c.says), std::string::npos) << c.what << ": " << line;
+    }
+    EXPECT_EQ(errors, 1) << c.what;
+    EXPECT_EQ(engine_.FindObjectOfType<PanelProbe>(), nullptr) << c.what;
+    EXPECT_EQ(Find("P"), nullptr) << c.what;
+    ASSERT_NE(Find("Canvas/dataErrorTxt"), nullptr) << c.what;
+    EXPECT_NE(Find("dataErrorTxt")->GetComponent<engine::Text>()->text.find(c.says),
+              std::string::npos)
+        << c.what;
+  }
+}
+
+}  // namespace
