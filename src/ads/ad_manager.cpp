@@ -15,6 +15,16 @@
 #include "progress/keys.h"
 
 AdManager* AdManager::instance_ = nullptr;
+
+const engine::ScriptInfo& AdManager::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<AdManager>("AdManager")
+          .Field("consentDialog", &AdManager::consentDialog)
+          .Handler("AcceptGDPRConsent", &AdManager::AcceptGDPRConsent)
+          .Handler("DoNotAcceptGDPRConsenet", &AdManager::DoNotAcceptGDPRConsenet)
+          .Done();
+  return info;
+}
 bool AdManager::consent = false;
 
 namespace {

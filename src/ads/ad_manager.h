@@ -14,6 +14,7 @@
 #include "adsdk/types.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 // The kinds of banner the manager can request.
 enum class BannerAdType { SimpleBanner = 0, SmartBanner = 1 };
@@ -60,6 +61,9 @@ class AdManager : public engine::Script {
 
   AdManager();
   ~AdManager() override;
+
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
 
   // Set with the scene.
   AdManagerConfig config;

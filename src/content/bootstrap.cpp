@@ -4,11 +4,10 @@
 #include "ads/ad_manager.h"
 #include "content/ad_config.h"
 #include "content/data_file.h"
-#include "content/menu_widgets.h"
+#include "content/scene_file.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
-#include "engine/ui.h"
 
 namespace content {
 namespace {
@@ -85,34 +84,9 @@ AdManagerConfig ReadAdConfig(const DataFile& file) {
 
 void BuildBootstrap(engine::Engine& e) {
   AdManagerConfig config = ReadAdConfig(DataFile::Load(ContentDir() / "ads.json"));
-
-  engine::GameObject& holder = e.CreateObject("AdManager");
-  auto& manager = holder.AddComponent<AdManager>();
-  manager.config = std::move(config);
-
-  // The dialog hangs under the manager's object, so it is kept (hidden) with it.
-  engine::GameObject& dialog = widgets::Node(e, "consentDialog", holder, {0.5f, 0.5f}, {640, 360});
-  dialog.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.15f, 0.95f};
-  widgets::Node(e, "titleTxt", dialog, {0.5f, 0.15f}, {560, 40})
-      .AddComponent<engine::Text>()
-      .SetText("Your privacy");
-  auto& message = widgets::Node(e, "messageTxt", dialog, {0.5f, 0.42f}, {560, 120})
-                      .AddComponent<engine::Text>();
-  message.SetText(
-      "We show advertisements to keep the game free. May our advertising partners use "
-      "your data to show you advertisements that suit you? Otherwise you see "
-      "advertisements that are not personalised.");
-  message.fontSize = 16;
-  auto& accept = widgets::Node(e, "AcceptGDPRConsent", dialog, {0.3f, 0.8f}, {200, 50});
-  accept.AddComponent<engine::Button>().onClick = [&manager] { manager.AcceptGDPRConsent(); };
-  accept.AddComponent<engine::Text>().SetText("Accept");
-  auto& decline = widgets::Node(e, "DoNotAcceptGDPRConsenet", dialog, {0.7f, 0.8f}, {200, 50});
-  decline.AddComponent<engine::Button>().onClick = [&manager] {
-    manager.DoNotAcceptGDPRConsenet();
-  };
-  decline.AddComponent<engine::Text>().SetText("Decline");
-  dialog.SetActive(false);
-  manager.consentDialog = &dialog;
+  SceneFromFile("Bootstrap", [&config](SceneBuild& build) {
+    build.Node("AdManager").GetComponent<AdManager>()->config = std::move(config);
+  })(e);
 }
 
 }  // namespace content

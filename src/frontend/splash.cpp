@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "engine/platform.h"
+#include "engine/ui.h"
 #include "frontend/scene_loading.h"
 #include "frontend/splash_controller.h"
 
@@ -18,6 +19,15 @@ void PreloadAndStayAwake() {
 }
 
 }  // namespace
+
+const engine::ScriptInfo& Splash::Info() {
+  static const engine::ScriptInfo info = engine::DescribeScript<Splash>("Splash")
+                                             .Field("sceneToLoad", &Splash::sceneToLoad)
+                                             .Field("timetoLoad", &Splash::timetoLoad)
+                                             .Field("loadingBar", &Splash::loadingBar)
+                                             .Done();
+  return info;
+}
 
 void Splash::Start() {
   PreloadAndStayAwake();

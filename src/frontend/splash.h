@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class Slider;
@@ -18,6 +19,7 @@ class Splash : public engine::Script {
 
   void LoadSplash();
 
+  static const engine::ScriptInfo& Info();
   const engine::MethodTable& NamedMethods() const override;
 
  protected:
