@@ -466,7 +466,7 @@ void Engine::Contacts() {
   // Sweep along x over bounding spheres, then the exact test: the race has a hundred volumes.
   volumes_.clear();
   for (Collider* c : colliders_) {
-    if (!c->live_) continue;
+    if (!c->live_ || c->simulatedElsewhere) continue;
     vec3 center = c->worldCenter();
     float reach = 0.0f;
     if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {

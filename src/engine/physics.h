@@ -22,6 +22,9 @@ class Collider : public Behaviour {
  public:
   bool isTrigger = false;
   vec3 center{0.0f};  // in the object's own coordinates
+  // Another physics world (the side-view levels) finds this volume's contacts and calls the
+  // hooks itself, so the engine's own overlap test leaves it out.
+  bool simulatedElsewhere = false;
 
   Rigidbody* attachedRigidbody() const;
   vec3 worldCenter() const;

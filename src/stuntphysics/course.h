@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/script.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace stunt {
+
+class World;
+
+// One piece of a course, laid end to end from the start. Lengths and heights in metres.
+struct Piece {
+  enum class Kind { Flat, Ramp, Hill, Jump, Gap, Loop, HalfPipe, Tube };
+  Kind kind = Kind::Flat;
+  float length = 10.0f;  // flat, ramp, hill, jump (its kicker), gap, halfpipe, tube
+  float height = 0.0f;   // ramp (negative goes down), hill, jump, halfpipe (depth), tube (roof)
+  float radius = 5.0f;   // loop
+  float gap = 0.0f;      // jump: the open span between kicker and landing
+  float waves = 0.0f;    // tube: height of the bumps in its floor
+};
+
+std::optional<Piece::Kind> PieceKind(std::string_view name);
+
+// A course's ground as chains, with its loops and their gates.
+struct Course {
+  std::vector<std::vector<engine::vec2>> ground;    // ridden on their upper side
+  std::vector<std::vector<engine::vec2>> ceilings;  // tube roofs, ridden underneath
+  struct Loop {
+    engine::vec2 center{0.0f};
+    float radius = 0.0f;
+    std::vector<engine::vec2> in, out;  // the rising half, the falling half
+    engine::vec2 topGate{0.0f};         // past the top: the bus rides the falling half
+    engine::vec2 exitGate{0.0f};        // after the loop: back to the rising halves
+  };
+  std::vector<Loop> loops;
+  float length = 0.0f;  // where the last piece ends
+  float lowest = 0.0f;  // lowest ground point
+
+  // Height of the ground at `x`, or nothing over a gap or past the ends.
+  std::optional<float> HeightAt(float x) const;
+};
+
+Course LayOut(std::span<const Piece> pieces);
+
+// Puts `course` into `world`: its chains, and the gates of its loops as volumes under
+// `parent` ("loopTop1", "loopExit1", ...).
+void BuildCourse(World& world, const Course& course, engine::GameObject& parent, float grip);
+
+// A volume of a loop. Over the top (a bus upside down and running back) the bus rides the
+// falling half from then on; after the loop it rides the rising halves again.
+class LoopGate : public engine::Script {
+ public:
+  bool top = false;
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace stunt

@@ -1,0 +1,448 @@
+#include "stuntphysics/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <box2d/box2d.h>
+
+#include "engine/gameobject.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace stunt {
+namespace {
+
+using engine::vec2;
+using engine::vec3;
+
+constexpr float kGravity = -10.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// A pose differing by more than this from the one last written was set by the game.
+constexpr float kMovedByGame = 1e-3f;
+
+float AngleOf(const engine::Transform& t) {
+  // The side view turns objects about the z axis only.
+  vec3 right = t.rotation() * engine::kRight;
+  return std::atan2(right.y, right.x);
+}
+
+engine::quat RotationOf(float angle) {
+  return glm::angleAxis(angle, engine::kForward);
+}
+
+void Tell(engine::GameObject& object, engine::Collider& other, int phase) {
+  const auto& components = object.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* script = dynamic_cast<engine::Script*>(components[i].get());
+    if (script == nullptr || !script->isActiveAndEnabled()) continue;
+    if (phase == 0) script->OnTriggerEnter(other);
+    if (phase == 1) script->OnTriggerStay(other);
+    if (phase == 2) script->OnTriggerExit(other);
+  }
+}
+
+// The scripts of the volume's object and of the object whose body carries it, as the
+// engine's own triggers do.
+void TellAll(engine::Collider& self, engine::Collider& other, int phase) {
+  Tell(self.gameObject(), other, phase);
+  engine::Rigidbody* body = self.attachedRigidbody();
+  if (body != nullptr && &body->gameObject() != &self.gameObject()) {
+    Tell(body->gameObject(), other, phase);
+  }
+}
+
+}  // namespace
+
+World* World::instance = nullptr;
+
+struct World::Listener : b2ContactListener {
+  World* world = nullptr;
+
+  const FixtureInfo* Info(b2Fixture* f) const {
+    auto n = static_cast<std::uint32_t>(f->GetUserData().pointer);
+    return n == 0 ? nullptr : &world->fixtures_[n - 1];
+  }
+
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const FixtureInfo* a = Info(fa);
+    const FixtureInfo* b = Info(fb);
+    // A touch zone wakes its body when something moving that is not a sensor reaches it.
+    for (auto [zone, other, otherFixture] : {std::tuple{a, b, fb}, std::tuple{b, a, fa}}) {
+      if (zone == nullptr || !zone->touchZone || zone->owner == nullptr) continue;
+      if (otherFixture->IsSensor() || otherFixture->GetBody()->GetType() != b2_dynamicBody) return;
+      if (other != nullptr && other->touchZone) return;
+      if (!zone->owner->touched_) {
+        zone->owner->touched_ = true;
+        world->toRelease_.push_back(zone->owner);
+      }
+      return;
+    }
+    if (a == nullptr || b == nullptr || a->collider == nullptr || b->collider == nullptr) return;
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    auto na = static_cast<std::uint32_t>(fa->GetUserData().pointer);
+    auto nb = static_cast<std::uint32_t>(fb->GetUserData().pointer);
+    Pair pair{std::min(na, nb), std::max(na, nb), true};
+    auto& touching = world->touching_;
+    auto at = std::lower_bound(touching.begin(), touching.end(), pair);
+    if (at == touching.end() || !(*at == pair)) touching.insert(at, pair);
+  }
+
+  void EndContact(b2Contact* contact) override {
+    auto na = static_cast<std::uint32_t>(contact->GetFixtureA()->GetUserData().pointer);
+    auto nb = static_cast<std::uint32_t>(contact->GetFixtureB()->GetUserData().pointer);
+    if (na == 0 || nb == 0) return;
+    Pair pair{std::min(na, nb), std::max(na, nb), false};
+    auto& touching = world->touching_;
+    auto at = std::lower_bound(touching.begin(), touching.end(), pair);
+    if (at == touching.end() || !(*at == pair)) return;
+    // A contact that began and ended within one step was never seen: no word of it.
+    if (!at->fresh) world->ended_.push_back(pair);
+    touching.erase(at);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+vec2 Body2D::velocity() const {
+  if (body_ == nullptr) return vec2{0.0f};
+  b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+float Body2D::angle() const {
+  return body_ == nullptr ? 0.0f : body_->GetAngle();
+}
+
+void Body2D::Teleport(vec2 position, float angle) {
+  engine::Transform& t = transform();
+  t.SetPosition({position.x, position.y, t.position().z});
+  t.SetRotation(RotationOf(angle));
+  writtenPosition_ = position;
+  writtenAngle_ = angle;
+  if (body_ == nullptr) return;
+  body_->SetTransform({position.x, position.y}, angle);
+  body_->SetLinearVelocity({0.0f, 0.0f});
+  body_->SetAngularVelocity(0.0f);
+}
+
+bool Body2D::released() const {
+  return touched_ || (rigidbody_ != nullptr && !rigidbody_->isKinematic);
+}
+
+void Body2D::OnDestroy() {
+  if (world_ != nullptr) world_->Remove(*this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+World::World()
+    : world_(std::make_unique<b2World>(b2Vec2{0.0f, kGravity})),
+      listener_(std::make_unique<Listener>()) {
+  listener_->world = this;
+  world_->SetContactListener(listener_.get());
+}
+
+World::~World() {
+  OnDestroy();
+}
+
+void World::Awake() {
+  instance = this;
+}
+
+void World::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  for (Body2D* b : bodies_) {
+    b->world_ = nullptr;
+    b->body_ = nullptr;
+  }
+  bodies_.clear();
+}
+
+std::uint32_t World::Register(FixtureInfo info) {
+  fixtures_.push_back(info);
+  return static_cast<std::uint32_t>(fixtures_.size());
+}
+
+b2Body& World::AddChain(std::span<const vec2> points, std::uint16_t layer, float friction) {
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  b2Body* body = world_->CreateBody(&def);
+  std::vector<b2Vec2> vertices;
+  vertices.reserve(points.size());
+  for (vec2 p : points) {
+    // Box2D refuses points that lie on top of each other.
+    if (!vertices.empty() && b2DistanceSquared(vertices.back(), {p.x, p.y}) < 0.01f) continue;
+    vertices.push_back({p.x, p.y});
+    lowestGround_ = anyGround_ ? std::min(lowestGround_, p.y) : p.y;
+    anyGround_ = true;
+  }
+  b2ChainShape chain;
+  // The chain is ridden on its upper side: Box2D's one-sided chains collide on the right of
+  // their direction, so the points go in reverse.
+  std::reverse(vertices.begin(), vertices.end());
+  b2Vec2 before = vertices.front() + (vertices.front() - vertices[1]);
+  b2Vec2 after = vertices.back() + (vertices.back() - vertices[vertices.size() - 2]);
+  chain.CreateChain(vertices.data(), static_cast<int>(vertices.size()), before, after);
+  b2FixtureDef fixture;
+  fixture.shape = &chain;
+  fixture.friction = friction;
+  fixture.filter.categoryBits = layer;
+  fixture.filter.maskBits = kEverything;
+  body->CreateFixture(&fixture);
+  return *body;
+}
+
+Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
+  auto& link = object.AddComponent<Body2D>();
+  link.world_ = this;
+  link.rigidbody_ = object.GetComponent<engine::Rigidbody>();
+  link.releaseOnTouch_ = options.releaseOnTouch;
+  const engine::Transform& t = object.transform();
+  vec3 p = t.position();
+  b2BodyDef def;
+  def.position = {p.x, p.y};
+  def.angle = AngleOf(t);
+  def.fixedRotation = options.fixedRotation;
+  def.linearDamping = options.linearDamping;
+  def.angularDamping = options.angularDamping;
+  if (link.rigidbody_ == nullptr) {
+    def.type = b2_staticBody;
+  } else {
+    def.type = link.rigidbody_->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    link.wasKinematic_ = link.rigidbody_->isKinematic;
+  }
+  def.enabled = object.activeInHierarchy();
+  link.wasEnabled_ = def.enabled;
+  link.body_ = world_->CreateBody(&def);
+  link.writtenPosition_ = {p.x, p.y};
+  link.writtenAngle_ = def.angle;
+  bodies_.push_back(&link);
+
+  const auto& components = object.components();
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (auto* c = dynamic_cast<engine::Collider*>(components[i].get())) {
+      AddCollider(link, *c, options);
+    }
+  }
+  if (options.releaseOnTouch && link.rigidbody_ != nullptr && link.rigidbody_->isKinematic) {
+    // A zone a little larger than the body: it wakes before anything hits a body that
+    // physics does not move yet.
+    for (b2Fixture* f = link.body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      b2AABB box = f->GetAABB(0);
+      b2Vec2 half = 0.5f * (box.upperBound - box.lowerBound);
+      b2PolygonShape zone;
+      b2Vec2 center = link.body_->GetLocalPoint(box.GetCenter());
+      zone.SetAsBox(half.x + options.touchMargin, half.y + options.touchMargin, center, 0.0f);
+      b2FixtureDef def2;
+      def2.shape = &zone;
+      def2.isSensor = true;
+      def2.filter.categoryBits = options.layer;
+      def2.filter.maskBits = options.mask;
+      def2.userData.pointer = Register({nullptr, &link, options.mask, true, true});
+      link.body_->CreateFixture(&def2);
+      break;
+    }
+  }
+  return link;
+}
+
+void World::AddCollider(Body2D& link, engine::Collider& collider, const BodyOptions& options) {
+  collider.simulatedElsewhere = true;
+  vec3 offset3 = collider.center;
+  if (&collider.gameObject() != &link.gameObject()) {
+    // A collider on a child: its place in the body's own frame.
+    offset3 = link.transform().InverseTransformPoint(collider.worldCenter());
+  }
+  b2Vec2 offset{offset3.x, offset3.y};
+  b2PolygonShape box;
+  b2CircleShape circle;
+  b2FixtureDef def;
+  if (auto* b = dynamic_cast<engine::BoxCollider*>(&collider)) {
+    box.SetAsBox(0.5f * b->size.x, 0.5f * b->size.y, offset, 0.0f);
+    def.shape = &box;
+  } else if (auto* s = dynamic_cast<engine::SphereCollider*>(&collider)) {
+    circle.m_radius = s->radius;
+    circle.m_p = offset;
+    def.shape = &circle;
+  } else {
+    return;
+  }
+  def.isSensor = collider.isTrigger;
+  def.density = collider.isTrigger ? 0.0f : options.density;
+  def.friction = options.friction;
+  def.restitution = options.restitution;
+  def.filter.categoryBits = collider.isTrigger ? std::uint16_t{kSensor} : options.layer;
+  std::uint16_t mask = collider.isTrigger ? std::uint16_t{kEverything} : options.mask;
+  def.filter.maskBits = mask;
+  // Volumes switched off by the game are taken out at the next step.
+  def.userData.pointer = Register({&collider, &link, mask, true, false});
+  link.body_->CreateFixture(&def);
+}
+
+void World::SetMask(Body2D& link, std::uint16_t mask) {
+  if (link.body_ == nullptr) return;
+  for (b2Fixture* f = link.body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    auto n = static_cast<std::uint32_t>(f->GetUserData().pointer);
+    if (n == 0 || fixtures_[n - 1].touchZone || f->IsSensor()) continue;
+    FixtureInfo& info = fixtures_[n - 1];
+    info.mask = mask;
+    b2Filter filter = f->GetFilterData();
+    filter.maskBits = info.wasLive ? mask : 0;
+    f->SetFilterData(filter);
+  }
+}
+
+void World::Remove(Body2D& link) {
+  if (link.body_ != nullptr) {
+    for (b2Fixture* f = link.body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      auto n = static_cast<std::uint32_t>(f->GetUserData().pointer);
+      std::erase_if(touching_, [n](const Pair& p) { return p.a == n || p.b == n; });
+      std::erase_if(ended_, [n](const Pair& p) { return p.a == n || p.b == n; });
+      if (n != 0) fixtures_[n - 1] = {};
+    }
+    world_->DestroyBody(link.body_);
+  }
+  link.body_ = nullptr;
+  link.world_ = nullptr;
+  std::erase(bodies_, &link);
+  std::erase(toRelease_, &link);
+}
+
+void World::SyncIn() {
+  for (Body2D* link : bodies_) {
+    b2Body* body = link->body_;
+    bool enabled = link->gameObject().activeInHierarchy() && link->enabled();
+    if (enabled != link->wasEnabled_) {
+      link->wasEnabled_ = enabled;
+      body->SetEnabled(enabled);
+    }
+    if (!enabled) continue;
+    if (link->rigidbody_ != nullptr) {
+      bool kinematic = link->rigidbody_->isKinematic;
+      if (kinematic != link->wasKinematic_) {
+        link->wasKinematic_ = kinematic;
+        body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+        body->SetAwake(true);
+      }
+      if (kinematic) {
+        // Kinematic: held where the game puts it.
+        body->SetLinearVelocity({0.0f, 0.0f});
+        body->SetAngularVelocity(0.0f);
+      }
+    }
+    const engine::Transform& t = link->transform();
+    vec3 p = t.position();
+    float angle = AngleOf(t);
+    if (std::abs(p.x - link->writtenPosition_.x) > kMovedByGame ||
+        std::abs(p.y - link->writtenPosition_.y) > kMovedByGame ||
+        std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame) {
+      body->SetTransform({p.x, p.y}, angle);
+      body->SetLinearVelocity({0.0f, 0.0f});
+      body->SetAngularVelocity(0.0f);
+      body->SetAwake(true);
+      link->writtenPosition_ = {p.x, p.y};
+      link->writtenAngle_ = angle;
+    }
+  }
+  // Volumes switched on or off by the game.
+  for (std::size_t i = 0; i < fixtures_.size(); ++i) {
+    FixtureInfo& info = fixtures_[i];
+    if (info.collider == nullptr || info.owner == nullptr) continue;
+    bool live = info.collider->isActiveAndEnabled() || !info.owner->wasEnabled_;
+    if (live == info.wasLive) continue;
+    info.wasLive = live;
+    auto n = static_cast<std::uint32_t>(i + 1);
+    for (b2Fixture* f = info.owner->body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      if (f->GetUserData().pointer != n) continue;
+      b2Filter filter = f->GetFilterData();
+      filter.maskBits = live ? info.mask : 0;
+      f->SetFilterData(filter);
+    }
+  }
+}
+
+void World::SyncOut() {
+  for (Body2D* link : bodies_) {
+    b2Body* body = link->body_;
+    if (!link->wasEnabled_ || body->GetType() == b2_staticBody) continue;
+    b2Vec2 p = body->GetPosition();
+    float angle = body->GetAngle();
+    engine::Transform& t = link->transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    t.SetRotation(RotationOf(angle));
+    vec3 back = t.position();
+    link->writtenPosition_ = {back.x, back.y};
+    link->writtenAngle_ = AngleOf(t);
+  }
+}
+
+void World::Deliver() {
+  // Hooks may switch objects off or add bodies; every pair is looked up afresh.
+  std::vector<Pair> ended;
+  ended.swap(ended_);
+  for (const Pair& p : ended) {
+    engine::Collider* a = fixtures_[p.a - 1].collider;
+    engine::Collider* b = fixtures_[p.b - 1].collider;
+    // A volume that was switched off or removed ends without a word.
+    if (a == nullptr || b == nullptr || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
+      continue;
+    }
+    TellAll(*a, *b, 2);
+    TellAll(*b, *a, 2);
+  }
+  ended.clear();
+  if (ended_.empty()) ended_.swap(ended);  // keeps the storage
+  for (std::size_t i = 0; i < touching_.size(); ++i) {
+    Pair p = touching_[i];
+    engine::Collider* a = fixtures_[p.a - 1].collider;
+    engine::Collider* b = fixtures_[p.b - 1].collider;
+    if (a == nullptr || b == nullptr || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {
+      continue;
+    }
+    int phase = p.fresh ? 0 : 1;
+    touching_[i].fresh = false;
+    TellAll(*a, *b, phase);
+    if (i < touching_.size() && touching_[i] == p) TellAll(*b, *a, phase);
+  }
+}
+
+void World::FixedUpdate() {
+  SyncIn();
+  world_->Step(engine::Time::fixedDeltaTime(), kVelocityIterations, kPositionIterations);
+  ++steps_;
+  for (Body2D* link : toRelease_) {
+    // Touched: from now on physics moves it, and the game sees it as non-kinematic.
+    if (link->rigidbody_ != nullptr) link->rigidbody_->isKinematic = false;
+    link->wasKinematic_ = false;
+    if (link->body_ != nullptr) {
+      link->body_->SetType(b2_dynamicBody);
+      link->body_->SetAwake(true);
+    }
+  }
+  toRelease_.clear();
+  SyncOut();
+  Deliver();
+}
+
+engine::Collider& AddBox(engine::GameObject& object, vec2 size, bool trigger) {
+  auto& box = object.AddComponent<engine::BoxCollider>();
+  box.size = {size.x, size.y, 1.0f};
+  box.isTrigger = trigger;
+  return box;
+}
+
+engine::Collider& AddCircle(engine::GameObject& object, float radius, bool trigger) {
+  auto& sphere = object.AddComponent<engine::SphereCollider>();
+  sphere.radius = radius;
+  sphere.isTrigger = trigger;
+  return sphere;
+}
+
+}  // namespace stunt
