@@ -7,6 +7,7 @@
 
 #include "adsdk/network.h"
 #include "app/ad_commands.h"
+#include "app/level_commands.h"
 #include "app/race_commands.h"
 #include "content/scenes.h"
 #include "engine/log.h"
@@ -59,6 +60,7 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   auto script = std::make_unique<PlayScript>(engine_, out);
   AddAdCommands(*script);
   AddRaceCommands(*script);
+  AddLevelCommands(*script);
   return script;
 }
 

@@ -72,7 +72,9 @@ Outcome Race(const Words& w) {
   return Outcome::Ok();
 }
 
-Outcome Drive(const Words& w) {
+}  // namespace
+
+Outcome RaceDrive(const Words& w) {
   if (w.size() != 1 || (w[0] != "on" && w[0] != "off")) {
     return Outcome::CannotRun("usage: drive on|off");
   }
@@ -84,11 +86,9 @@ Outcome Drive(const Words& w) {
   return Outcome::Ok();
 }
 
-}  // namespace
-
 void AddRaceCommands(PlayScript& script) {
   script.AddCommand("race", Race);
-  script.AddCommand("drive", Drive);
+  script.AddCommand("drive", RaceDrive);
 }
 
 }  // namespace app

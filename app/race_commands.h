@@ -1,8 +1,13 @@
 #pragma once
 
+#include "app/play_script.h"
+
 namespace app {
 
 class PlayScript;
+
+// `drive on|off` in a race.
+Outcome RaceDrive(const Words& w);
 
 // `race KEY=VALUE ...` sets the race parameters as the setup screens would; `drive on|off`
 // lets the player's bus follow the track's route by itself.

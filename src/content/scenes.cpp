@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/data_file.h"
+#include "content/level_scene.h"
 #include "content/scene_file.h"
 #include "content/scripts.h"
 #include "engine/engine.h"
@@ -27,15 +28,16 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
   list.Add("Splash", BuildSplash);
   list.Add("Main Menu", BuildRaceMenu);
   list.Add("mode1", BuildRace);
-  for (const char* name : {"MainMenu", "ModeSelection", "levelstypeselection", "LevelSelectionLoop",
-                           "LevelSelectionStunt", "LevelSelectionPipe", "BusSelection",
-                           "Environment Selection", "CityStuntMode"}) {
+  for (const char* name :
+       {"MainMenu", "ModeSelection", "levelstypeselection", "LevelSelectionLoop",
+        "LevelSelectionStunt", "LevelSelectionPipe", "BusSelection", "Environment Selection"}) {
     list.Add(name, NotYetBuilt(name));
   }
+  list.Add("CityStuntMode", BuildLevelScene("CityStuntMode"));
   for (auto [set, count] : {std::pair{"loop", 13}, std::pair{"stunt", 12}, std::pair{"pipe", 10}}) {
     for (int n = 1; n <= count; ++n) {
       std::string name = fmt::format("Level{}{}", set, n);
-      list.Add(name, NotYetBuilt(name));
+      list.Add(name, BuildLevelScene(name));
     }
   }
   list.Add("Sandbox", SceneFromFile("Sandbox"));

@@ -1,15 +1,17 @@
 #include "content/data_file.h"
 #include "content/scene_file.h"
 #include "content/scenes.h"
+#include "content/stunt_data.h"
 #include "engine/engine.h"
 
 namespace content {
 
 void BuildSplash(engine::Engine& e) {
-  // The race screens' data is checked here, before the game goes on: a bad file stops the
-  // start at the splash with one message.
+  // The race screens' and the stunt levels' data is checked here, before the game goes on: a bad
+  // file stops the start at the splash with one message.
   try {
     CheckRaceData();
+    CheckStuntData();
   } catch (const DataError& error) {
     ShowDataError(e, error);
     return;

@@ -1,0 +1,389 @@
+#include "content/level_scene.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "content/data_file.h"
+#include "content/menu_widgets.h"
+#include "content/scene_file.h"
+#include "content/stunt_data.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/gameobject.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "levelscreens/gameplay_script.h"
+#include "levelscreens/level_end_screens.h"
+#include "levelscreens/level_rules.h"
+#include "levelscreens/pause_menu_script.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
+#include "stuntphysics/course.h"
+#include "stuntphysics/walker.h"
+#include "stuntphysics/world.h"
+
+namespace content {
+
+LevelScene* LevelScene::current = nullptr;
+
+namespace {
+
+using engine::GameObject;
+using engine::vec2;
+using widgets::Button;
+using widgets::Label;
+using widgets::Node;
+using widgets::Panel;
+
+constexpr float kGrip = 0.9f;
+constexpr int kBikeEntries = kGarageBuses + 1;
+
+// Keeps the running level's description for as long as its scene lives.
+class LevelHolder : public engine::Script {
+ public:
+  LevelScene scene;
+
+ protected:
+  void Awake() override { LevelScene::current = &scene; }
+  void OnDestroy() override {
+    if (LevelScene::current == &scene) LevelScene::current = nullptr;
+  }
+};
+
+// The on-screen pedals and tilt buttons: a press holds its control until pressed again.
+void Toggle(float& control, float value) {
+  control = control == value ? 0.0f : value;
+}
+
+class Builder {
+ public:
+  Builder(engine::Engine& e, const StuntData& data, const StuntLevel& level)
+      : e_(e), data_(data), level_(level) {}
+
+  void Build() {
+    stunt::Controls::Release();
+    stunt::Controls::Player().finishLine = level_.finish + 2.0f;
+    GameObject& holderObject = e_.CreateObject("LevelScene");
+    holder_ = &holderObject.AddComponent<LevelHolder>();
+    LevelScene& scene = holder_->scene;
+    scene.finish = level_.finish;
+    scene.courseLength = level_.course.length;
+
+    BuildSounds();
+    GameObject& canvas = e_.CreateObject("Canvas");
+    canvas.AddComponent<engine::UIRect>().size = {1280, 720};
+    canvas_ = &canvas;
+    gameplay_ = &canvas.AddComponent<GameplayScript>();
+    scene.gameplay = gameplay_;
+    gameplay_->LevelTime = level_.LevelTime;
+
+    BuildWorld();
+    BuildHud();
+    BuildPause();
+    BuildObjective();
+    BuildEndDialogs();
+    if (level_.mission) BuildMission();
+  }
+
+ private:
+  GameObject& Sound(const char* name, float seconds, bool loop, bool playOnAwake) {
+    GameObject& o = e_.CreateObject(name);
+    auto& source = o.AddComponent<engine::AudioSource>();
+    source.clip = &engine::LoadClip(name, seconds);
+    source.loop = loop;
+    source.playOnAwake = playOnAwake;
+    return o;
+  }
+
+  void BuildSounds() {
+    Sound("GPSound", 60.0f, true, true);
+    Sound("LevelCompleteSound", 3.0f, false, false);
+    Sound("LevelFailsound", 3.0f, false, false);
+    Sound("buttonclick", 0.2f, false, false);
+  }
+
+  GameObject& Shape(std::string name, GameObject* parent, vec2 at, engine::Renderer::Shape shape,
+                    engine::vec3 size, engine::Color color, int layer) {
+    GameObject& o = e_.CreateObject(std::move(name), parent);
+    o.transform().SetPosition({at.x, at.y, 0.0f});
+    auto& r = o.AddComponent<engine::Renderer>();
+    r.shape = shape;
+    r.size = size;
+    r.material.color = color;
+    r.layer = layer;
+    return o;
+  }
+
+  float Ground(float x) const { return level_.course.HeightAt(x).value_or(0.0f); }
+
+  void BuildWorld() {
+    GameObject& worldObject = e_.CreateObject("StuntWorld");
+    world_ = &worldObject.AddComponent<stunt::World>();
+    holder_->scene.world = world_;
+    GameObject& course = e_.CreateObject("Course", &worldObject);
+    stunt::BuildCourse(*world_, level_.course, course, kGrip);
+
+    // Bike: entry 0 for a level opened before any bus was chosen, then the garage's six.
+    GameObject& buses = e_.CreateObject("Bike");
+    for (int i = 0; i < kBikeEntries; ++i) {
+      GameObject& bus = e_.CreateObject(fmt::format("Bus{}", i), &buses);
+      bus.SetActive(false);
+      const stunt::BusSpec& spec = data_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
+      stunt::Bus& b = stunt::Bus::Build(*world_, bus, spec, {5.0f, Ground(5.0f) + 1.1f});
+      gameplay_->Bike.push_back(&bus);
+      holder_->scene.buses.push_back(&b);
+    }
+
+    for (std::size_t i = 0; i < level_.barriers.size(); ++i) {
+      float x = level_.barriers[i];
+      GameObject& o = e_.CreateObject(fmt::format("barrier{}", i + 1), &worldObject);
+      o.tag = "barrier";
+      o.transform().SetPosition({x, Ground(x) + 0.6f, 0.0f});
+      o.AddComponent<engine::Rigidbody>().isKinematic = true;
+      stunt::AddBox(o, {0.4f, 1.2f});
+      stunt::BodyOptions options;
+      options.density = 2.0f;
+      options.releaseOnTouch = true;
+      world_->Add(o, options);
+    }
+    for (std::size_t i = 0; i < level_.footballs.size(); ++i) {
+      float x = level_.footballs[i];
+      GameObject& o = e_.CreateObject(fmt::format("football{}", i + 1), &worldObject);
+      o.tag = "football";
+      o.transform().SetPosition({x, Ground(x) + 0.35f, 0.0f});
+      o.AddComponent<engine::Rigidbody>().isKinematic = true;
+      stunt::AddCircle(o, 0.35f);
+      stunt::BodyOptions options;
+      options.density = 0.5f;
+      options.restitution = 0.6f;
+      options.releaseOnTouch = true;
+      world_->Add(o, options);
+    }
+
+    GameObject& finish = e_.CreateObject("finishPoint", &worldObject);
+    finish.transform().SetPosition({level_.finish, Ground(level_.finish) + 3.0f, 0.0f});
+    stunt::AddBox(finish, {1.0f, 6.0f}, true);
+    finish.AddComponent<FinishPoint>();
+    world_->Add(finish, {});
+
+    auto& crash = worldObject.AddComponent<CrashWatch>();
+    crash.buses = holder_->scene.buses;
+    crash.fallenBelow = level_.course.lowest - 15.0f;
+  }
+
+  void BuildHud() {
+    GameObject& controls = Node(e_, "Controls", *canvas_, {0.5f, 0.5f}, {1280, 720});
+    gameplay_->Controls = &controls;
+    stunt::Controls* c = &stunt::Controls::Player();
+    auto& left = Button(e_, "LeftButton", controls, {0.08f, 0.85f}, "<",
+                        [c] { Toggle(c->tilt, -1.0f); }, {90, 90});
+    auto& right = Button(e_, "RightButton", controls, {0.2f, 0.85f}, ">",
+                         [c] { Toggle(c->tilt, 1.0f); }, {90, 90});
+    GameObject& wheel = Node(e_, "Steering", controls, {0.14f, 0.8f}, {160, 160});
+    wheel.AddComponent<engine::Image>().sprite = "steeringWheel";
+    auto& race = Button(e_, "RaceButton", controls, {0.92f, 0.85f}, "GO",
+                        [c] {
+                          Toggle(c->throttle, 1.0f);
+                          c->brake = 0.0f;
+                        },
+                        {110, 110});
+    auto& brake = Button(e_, "BrakeButton", controls, {0.8f, 0.88f}, "BRAKE",
+                         [c] {
+                           Toggle(c->brake, 1.0f);
+                           c->throttle = 0.0f;
+                         },
+                         {110, 80});
+    auto& pause = Button(e_, "PauseButtonClicked", controls, {0.95f, 0.07f}, "II", {}, {60, 60});
+    pauseButton_ = &pause;
+    leftButton_ = &left;
+    rightButton_ = &right;
+    gameplay_->GameButtons = {&left.gameObject(), &right.gameObject(), &wheel,
+                              &race.gameObject(), &brake.gameObject(), &pause.gameObject()};
+    auto& nitro = Button(e_, "nitrobutton", controls, {0.92f, 0.65f}, "NITRO",
+                         [c] { c->nitro = !c->nitro; }, {110, 60});
+    gameplay_->nitrobutton = &nitro;
+    GameObject& nitrobar = Node(e_, "nitrobar", *canvas_, {0.92f, 0.56f}, {110, 14});
+    nitrobar.AddComponent<engine::Image>().color = {1.0f, 0.5f, 0.1f, 1.0f};
+    nitrobar.SetActive(false);
+
+    auto& time = Label(e_, "TimeText", *canvas_, {0.5f, 0.06f},
+                       GameplayScript::ToMinuteSeconds(level_.LevelTime), {200, 40});
+    time.fontSize = 30;
+    gameplay_->TimeText = &time;
+    gameplay_->completeText =
+        &Label(e_, "completeText", *canvas_, {0.5f, 0.13f}, "Reach the finish", {400, 30})
+             .gameObject();
+
+    GameObject& hint = Node(e_, "guideTxt", *canvas_, {0.5f, 0.3f}, {600, 60});
+    hint.AddComponent<engine::Text>().SetText(
+        "Up or GO drives, left and right lean the bus in the air");
+    auto& g = hint.AddComponent<guide>();
+    Button(e_, "DisableGuideText", hint, {0.95f, 0.5f}, "X", [&g] { g.DisableGuideText(); },
+           {40, 40});
+  }
+
+  void BuildPause() {
+    GameObject& dialog = Panel(e_, "PauseDialog", *canvas_, false);
+    auto& pause = canvas_->AddComponent<PauseMenuScript>();
+    pause.Controls = gameplay_->Controls;
+    pause.PauseDialog = &dialog;
+    gameplay_->pausedialouge = &dialog;
+    pauseButton_->onClick = [&pause] { pause.PauseButtonClicked(); };
+    Label(e_, "titleTxt", dialog, {0.5f, 0.15f}, "PAUSED", {400, 50}).fontSize = 36;
+    Button(e_, "ResumeButtonClicked", dialog, {0.5f, 0.32f}, "RESUME",
+           [&pause] { pause.ResumeButtonClicked(); });
+    Button(e_, "RestartButtonClicked", dialog, {0.5f, 0.44f}, "RESTART",
+           [&pause] { pause.RestartButtonClicked(); });
+    Button(e_, "HomeButtonClicked", dialog, {0.5f, 0.56f}, "HOME",
+           [&pause] { pause.HomeButtonClicked(); });
+    Label(e_, "controlsTxt", dialog, {0.5f, 0.7f}, "Controls", {300, 30});
+    Button(e_, "ButtonsOptionClicked", dialog, {0.38f, 0.8f}, "BUTTONS",
+           [&pause] { pause.ButtonsOptionClicked(); });
+    Button(e_, "SteeringOptionClicked", dialog, {0.62f, 0.8f}, "STEERING",
+           [&pause] { pause.SteeringOptionClicked(); });
+    auto tick = [&](const char* name, float x) -> engine::Image& {
+      auto& image = Node(e_, name, dialog, {x, 0.8f}, {30, 30}).AddComponent<engine::Image>();
+      image.sprite = "tick";
+      return image;
+    };
+    pause.buttonsTick = &tick("buttonsTick", 0.27f);
+    pause.steeringTick = &tick("steeringTick", 0.73f);
+    pause.steeringTick->gameObject().SetActive(false);
+    pause.LeftButton = leftButton_;
+    pause.RightButton = rightButton_;
+    pause.Steering = gameplay_->GameButtons[2];
+    GameObject& loading = Panel(e_, "Loading", *canvas_, false);
+    Label(e_, "loadingTxt", loading, {0.5f, 0.5f}, "Loading...");
+    pause.Loading = &loading;
+  }
+
+  void BuildObjective() {
+    GameObject& dialog = Panel(e_, "ObjectiveDialog", *canvas_, true);
+    auto& objective = canvas_->AddComponent<ObjectiveDialogScript>();
+    objective.ObjectiveDialog = &dialog;
+    objective.Controls = gameplay_->Controls;
+    Label(e_, "titleTxt", dialog, {0.5f, 0.25f}, "OBJECTIVE", {400, 50}).fontSize = 36;
+    Label(e_, "objectiveTxt", dialog, {0.5f, 0.42f}, level_.objective, {900, 40});
+    Label(e_, "timeLimitTxt", dialog, {0.5f, 0.52f},
+          fmt::format("Time: {}", GameplayScript::ToMinuteSeconds(level_.LevelTime)), {400, 30});
+    Button(e_, "OkButtonClicked", dialog, {0.5f, 0.7f}, "OK",
+           [&objective] { objective.OkButtonClicked(); });
+  }
+
+  void BuildEndDialogs() {
+    GameObject& complete = Panel(e_, "GameCompleteDialog", *canvas_, false);
+    auto& completeScript = complete.AddComponent<GameCompleteScript>();
+    gameplay_->GameCompleteDialog = &complete;
+    Label(e_, "titleTxt", complete, {0.5f, 0.2f}, "LEVEL COMPLETE", {500, 50}).fontSize = 36;
+    Label(e_, "rewardLabelTxt", complete, {0.5f, 0.36f}, "Reward", {300, 30});
+    gameplay_->RewardText = &Label(e_, "RewardText", complete, {0.5f, 0.44f}, "0", {300, 40});
+    Button(e_, "NextButtonClicked", complete, {0.38f, 0.7f}, "NEXT",
+           [&completeScript] { completeScript.NextButtonClicked(); });
+    Button(e_, "HomeButtonClicked", complete, {0.62f, 0.7f}, "HOME",
+           [&completeScript] { completeScript.HomeButtonClicked(); });
+    GameObject& loading = Panel(e_, "loading", complete, false);
+    Label(e_, "loadingTxt", loading, {0.5f, 0.5f}, "Loading...");
+    completeScript.loading = &loading;
+
+    GameObject& failed = Panel(e_, "GameFailDialog", *canvas_, false);
+    auto& failScript = failed.AddComponent<GameFailScript>();
+    gameplay_->GameFailDialog = &failed;
+    Label(e_, "titleTxt", failed, {0.5f, 0.25f}, "LEVEL FAILED", {500, 50}).fontSize = 36;
+    Button(e_, "RestartButtonClicked", failed, {0.38f, 0.7f}, "RESTART",
+           [&failScript] { failScript.RestartButtonClicked(); });
+    Button(e_, "HomeButtonClicked", failed, {0.62f, 0.7f}, "HOME",
+           [&failScript] { failScript.HomeButtonClicked(); });
+  }
+
+  void BuildMission() {
+    MissionObjects& m = holder_->scene.mission;
+    const float at = *level_.mission;
+    GameObject& missionRoot = e_.CreateObject("Mission");
+
+    GameObject& player = e_.CreateObject("player", &missionRoot);
+    m.walker = &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)});
+    player.SetActive(false);
+    m.player = &player;
+    GameObject& joystick = Node(e_, "joystick", *canvas_, {0.12f, 0.8f}, {160, 160});
+    joystick.AddComponent<engine::Image>().sprite = "joystick";
+    joystick.SetActive(false);
+    m.joystick = &joystick;
+    m.walker->joystick = &joystick;
+
+    GameObject& challan = e_.CreateObject("challanPoint", &missionRoot);
+    challan.tag = "challan";
+    challan.transform().SetPosition({at, Ground(at) + 1.2f, 0.0f});
+    stunt::AddBox(challan, {1.5f, 2.4f}, true);
+    world_->Add(challan, {});
+    m.challanPoint = &challan;
+    m.parkingpath = &e_.CreateObject("parkingpath", &missionRoot);
+    m.arrowStrip =
+        &Shape("arrowStrip", m.parkingpath, {at - 4.0f, Ground(at - 4.0f) + 0.05f},
+               engine::Renderer::Shape::Box, {6.0f, 0.1f, 1.0f}, {1.0f, 0.9f, 0.2f, 1.0f}, 2);
+    m.passengercharacter = &e_.CreateObject("passengercharacter", &missionRoot);
+    m.passengercharacter->transform().SetPosition({at + 3.0f, Ground(at + 3.0f) + 0.85f, 0.0f});
+    m.passengercharacter->SetActive(false);
+    m.PlayerAnimator = &e_.CreateObject("PlayerAnimator", &missionRoot);
+    m.PlayerAnimator->transform().SetPosition({at + 1.5f, Ground(at + 1.5f) + 0.85f, 0.0f});
+    e_.CreateObject("Pivvo", m.PlayerAnimator);
+    m.FakePoliceMan = &e_.CreateObject("FakePoliceMan", &missionRoot);
+    m.FakePoliceMan->SetActive(false);
+    m.Dancesound = &Sound("Dancesound", 20.0f, true, true);
+    m.Dancesound->GetComponent<engine::AudioSource>()->SetEnabled(false);
+    for (std::size_t i = 0; i < 4; ++i) {
+      GameObject& p = e_.CreateObject(fmt::format("playerPos{}", i + 1), &missionRoot);
+      p.SetActive(false);
+      m.playerPos.push_back(&p);
+    }
+
+    m.exitCarButton = &Button(e_, "ExitCarClicked", *canvas_, {0.08f, 0.55f}, "GET OUT", {});
+    m.enterCarButton = &Button(e_, "EnterButtonClicked", *canvas_, {0.08f, 0.55f}, "GET IN", {});
+    m.enterCarButton->gameObject().SetActive(false);
+    m.speedmeter = &Label(e_, "speedmeter", *canvas_, {0.5f, 0.93f}, "0", {120, 30}).gameObject();
+
+    m.challandialouge = &Panel(e_, "challandialouge", *canvas_, false);
+    Label(e_, "challanTxt", *m.challandialouge, {0.5f, 0.35f},
+          "Parking ticket! The fine is paid, the passenger may go", {800, 40});
+    Button(e_, "OkButtonclicked", *m.challandialouge, {0.5f, 0.7f}, "OK", {});
+    m.DanceDialog = &Panel(e_, "DanceDialog", *canvas_, false);
+    Label(e_, "danceTxt", *m.DanceDialog, {0.5f, 0.35f}, "Dance with the policeman?", {600, 40});
+    Button(e_, "DanceDialogYesButtonClicked", *m.DanceDialog, {0.38f, 0.7f}, "YES", {});
+    Button(e_, "DanceDialogNoButtonClicked", *m.DanceDialog, {0.62f, 0.7f}, "NO", {});
+  }
+
+  engine::Engine& e_;
+  const StuntData& data_;
+  const StuntLevel& level_;
+  LevelHolder* holder_ = nullptr;
+  GameObject* canvas_ = nullptr;
+  GameplayScript* gameplay_ = nullptr;
+  engine::Button* pauseButton_ = nullptr;
+  engine::Button* leftButton_ = nullptr;
+  engine::Button* rightButton_ = nullptr;
+  stunt::World* world_ = nullptr;
+};
+
+}  // namespace
+
+engine::SceneBuilder BuildLevelScene(std::string name) {
+  return [name](engine::Engine& e) {
+    StuntData data;
+    try {
+      data = LoadStuntData();
+    } catch (const DataError& error) {
+      ShowDataError(e, error);
+      return;
+    }
+    const StuntLevel* level = data.Find(name);
+    if (level == nullptr) {
+      engine::Log::Error(fmt::format("levels.json has no level for the scene \"{}\"", name));
+      return;
+    }
+    Builder(e, data, *level).Build();
+  };
+}
+
+}  // namespace content

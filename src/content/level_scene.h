@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+namespace stunt {
+class Bus;
+class Walker;
+class World;
+}  // namespace stunt
+class GameplayScript;
+
+namespace content {
+
+// The objects of a level's on-foot mission, placed where levels.json says, tagged as the
+// mission's volumes test them ("challan", "sitcar" on each bus's door, "gadi" on the buses,
+// "barrier", "football"). The mission's controllers sit on these.
+struct MissionObjects {
+  engine::GameObject* player = nullptr;  // the walking character, hidden while driving
+  stunt::Walker* walker = nullptr;
+  engine::GameObject* joystick = nullptr;  // the on-screen walking joystick (MyJoystick too)
+  engine::Button* exitCarButton = nullptr;
+  engine::Button* enterCarButton = nullptr;
+  engine::GameObject* challanPoint = nullptr;
+  engine::GameObject* challandialouge = nullptr;
+  engine::GameObject* passengercharacter = nullptr;
+  engine::GameObject* parkingpath = nullptr;
+  engine::GameObject* arrowStrip = nullptr;
+  engine::GameObject* DanceDialog = nullptr;
+  engine::GameObject* PlayerAnimator = nullptr;  // with its child "Pivvo"
+  engine::GameObject* FakePoliceMan = nullptr;
+  engine::GameObject* speedmeter = nullptr;
+  engine::GameObject* Dancesound = nullptr;
+  std::vector<engine::GameObject*> playerPos;  // beside each bus's door
+};
+
+// What a built level scene holds, for the play-script commands and the window's view.
+struct LevelScene {
+  stunt::World* world = nullptr;
+  GameplayScript* gameplay = nullptr;
+  std::vector<stunt::Bus*> buses;  // Bike order: entry 0 for no stored choice, then 1 to 6
+  MissionObjects mission;          // empty without a mission
+  float finish = 0.0f;
+  float courseLength = 0.0f;
+  static LevelScene* current;  // the running level, or null
+};
+
+// The builder of a level scene ("Levelloop3", "CityStuntMode") from levels.json.
+engine::SceneBuilder BuildLevelScene(std::string name);
+
+}  // namespace content

@@ -1,0 +1,168 @@
+#include "levelscreens/gameplay_script.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "audio/named_sounds.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "levelscreens/pause_menu_script.h"
+#include "progress/keys.h"
+
+GameplayScript* GameplayScript::instance = nullptr;
+bool GameplayScript::isGameStarted = false;
+bool GameplayScript::isGameComplete = false;
+
+void GameplayScript::ResetStatics() {
+  instance = nullptr;
+  isGameStarted = false;
+  isGameComplete = false;
+}
+
+const engine::MethodTable& GameplayScript::NamedMethods() const {
+  static const engine::MethodTable table = engine::MakeMethodTable<GameplayScript>({
+      {"ShowGameComplete", &GameplayScript::ShowGameComplete},
+      {"ShowGameOver", &GameplayScript::ShowGameOver},
+  });
+  return table;
+}
+
+void GameplayScript::Awake() {
+  instance = this;
+}
+
+void GameplayScript::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+std::string GameplayScript::ToMinuteSeconds(float seconds) {
+  const int whole = static_cast<int>(seconds);  // towards zero
+  const int minutes = whole / 60;
+  const int rest = whole % 60;
+  return fmt::format("{}{}{}", minutes, rest > 9 ? " : " : " : 0", rest);
+}
+
+void GameplayScript::SetNitroShown(bool shown) {
+  if (nitrobutton != nullptr) nitrobutton->gameObject().SetActive(shown);
+}
+
+void GameplayScript::Start() {
+  int bus = engine::Settings::GetInt(progress::kSelectedBus, 0);
+  if (bus < 0 || bus >= static_cast<int>(Bike.size())) {
+    // A stored number with no bus of its own would leave the level without one to drive.
+    engine::Log::Error(fmt::format("No bus {} in this level: the first one is shown", bus));
+    bus = 0;
+  }
+  if (!Bike.empty() && Bike[bus] != nullptr) Bike[bus]->SetActive(true);
+
+  int mode = engine::Settings::GetInt(progress::kSelectedMode);
+  engine::Log::Info(fmt::format("{}", mode));
+  if (mode == 1) {
+    engine::Log::Info("Pehla chal rha hai");
+    SetNitroShown(true);
+    if (engine::GameObject* bar = engine::Find("nitrobar")) bar->SetActive(true);
+  } else {
+    engine::Log::Info("dusra chal rha hai");
+    SetNitroShown(false);
+  }
+  isGameStarted = false;
+  isGameComplete = false;
+  HideGameButtons();
+  currentTime = LevelTime;
+}
+
+void GameplayScript::Update() {
+  if (!isGameStarted) return;
+  if (currentTime > 0.0f && !PauseMenuScript::isGamePaused) {
+    currentTime -= engine::Time::deltaTime();
+    if (TimeText != nullptr) TimeText->SetText(ToMinuteSeconds(currentTime));
+  } else if (!isGameComplete && currentTime <= 0.0f && !PauseMenuScript::isGamePaused) {
+    ShowGameOver();
+  }
+}
+
+void GameplayScript::HideGameButtons() {
+  for (engine::GameObject* b : GameButtons) {
+    if (b != nullptr) b->SetActive(false);
+  }
+}
+
+void GameplayScript::ShowGameButtons() {
+  int mode = engine::Settings::GetInt(progress::kSelectedMode);
+  for (engine::GameObject* b : GameButtons) {
+    if (b != nullptr) b->SetActive(true);
+  }
+  if (mode == 1) nitroCheck = true;
+  SetNitroShown(nitroCheck);
+  int controls = engine::Settings::GetInt(progress::kControls, progress::kControlsDefault);
+  auto hide = [this](std::size_t i) {
+    if (i < GameButtons.size() && GameButtons[i] != nullptr) GameButtons[i]->SetActive(false);
+  };
+  if (controls == progress::kControlsButtons) {
+    hide(2);
+  } else if (controls == progress::kControlsSteeringWheel) {
+    hide(0);
+    hide(1);
+  }
+}
+
+void GameplayScript::ShowGameOver() {
+  isGameComplete = true;
+  HideGameButtons();
+  if (GameFailDialog != nullptr) GameFailDialog->SetActive(true);
+  audio::StopGameplaySound();
+  audio::PlayLevelFailSound();
+}
+
+void GameplayScript::ShowGameComplete() {
+  if (completeText != nullptr) completeText->SetActive(false);
+  std::string_view set;
+  switch (engine::Settings::GetInt(progress::kStunt)) {
+    case 1:
+      set = progress::kLoopSet;
+      break;
+    case 2:
+      set = progress::kStuntSet;
+      break;
+    case 3:
+      set = progress::kPipeSet;
+      break;
+    default:
+      break;
+  }
+  if (!set.empty()) {
+    const std::string currentKey = progress::CurrentLevelKey(set);
+    const std::string totalKey = progress::TotalLevelsKey(set);
+    const int level = engine::Settings::GetInt(currentKey, 1);
+    const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
+    const int reward = level * 1000;
+    if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
+    engine::Settings::SetInt(progress::kUserCash,
+                             engine::Settings::GetInt(progress::kUserCash) + reward);
+    if (level == unlocked) engine::Settings::SetInt(totalKey, unlocked + 1);
+  }
+  isGameComplete = true;
+  HideGameButtons();
+  if (GameCompleteDialog != nullptr) GameCompleteDialog->SetActive(true);
+  audio::StopGameplaySound();
+  audio::PlayLevelCompleteSound();
+}
+
+void GameplayScript::ShowAdGameComplete() {
+  Invoke("ShowGameComplete", 2.0);
+}
+
+void GameplayScript::ShowAdGamefail() {
+  Invoke("ShowGameOver", 2.0);
+}
+
+void GameplayScript::pausebuttonclicked() {
+  HideGameButtons();
+  engine::Time::SetTimeScale(0.0f);
+  if (Controls != nullptr) Controls->SetActive(false);
+  if (pausedialouge != nullptr) pausedialouge->SetActive(true);
+}

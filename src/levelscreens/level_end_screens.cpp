@@ -1,0 +1,71 @@
+#include "levelscreens/level_end_screens.h"
+
+#include <fmt/format.h>
+
+#include "audio/named_sounds.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "frontend/scene_loading.h"
+#include "progress/keys.h"
+
+namespace {
+
+constexpr LevelSet kSets[] = {
+    {1, "loop", "Levelloop", 13},
+    {2, "stunt", "Levelstunt", 12},
+    {3, "pipe", "Levelpipe", 10},
+};
+
+}  // namespace
+
+const LevelSet* LevelSetOf(int stunt) {
+  for (const LevelSet& s : kSets) {
+    if (s.stunt == stunt) return &s;
+  }
+  return nullptr;
+}
+
+void GameCompleteScript::NextButtonClicked() {
+  audio::PlayButtonClick();
+  engine::Time::SetTimeScale(1.0f);
+  const LevelSet* set = LevelSetOf(engine::Settings::GetInt(progress::kStunt));
+  if (set == nullptr) return;
+  const std::string key = progress::CurrentLevelKey(set->word);
+  if (set->stunt == 3 && engine::Settings::GetInt(key, 1) == 1) {
+    engine::Settings::SetInt(progress::kUserCash,
+                             engine::Settings::GetInt(progress::kUserCash) + 1000);
+  }
+  const int next = engine::Settings::GetInt(key, 1) + 1;
+  engine::Settings::SetInt(key, next);
+  if (next > set->lastLevel) {
+    frontend::LoadNow("MainMenu");
+  } else {
+    frontend::LoadNow(fmt::format("{}{}", set->scenePrefix, next));
+  }
+}
+
+void GameCompleteScript::HomeButtonClicked() {
+  if (loading != nullptr) loading->SetActive(true);
+  audio::PlayButtonClick();
+  engine::Time::SetTimeScale(1.0f);
+  StartCoroutine(wait());
+}
+
+engine::Routine GameCompleteScript::wait() {
+  co_await engine::WaitForSeconds{2.0};
+  if (loading != nullptr) loading->SetActive(false);
+  frontend::LoadNow("MainMenu");
+}
+
+void GameFailScript::RestartButtonClicked() {
+  engine::Time::SetTimeScale(1.0f);
+  audio::PlayButtonClick();
+  frontend::ReloadCurrentScene();
+}
+
+void GameFailScript::HomeButtonClicked() {
+  audio::PlayButtonClick();
+  engine::Time::SetTimeScale(1.0f);
+  frontend::LoadNow("MainMenu");
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/routine.h"
+#include "engine/script.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The level sets as the end screens walk them: the value stored under "stunt", the set's
+// word in its keys, the prefix of its scene names and its last level.
+struct LevelSet {
+  int stunt;
+  const char* word;
+  const char* scenePrefix;
+  int lastLevel;
+};
+// Nothing for a "stunt" value other than 1 to 3.
+const LevelSet* LevelSetOf(int stunt);
+
+// The level-complete dialog: Next to the following level of the set, or Home.
+class GameCompleteScript : public engine::Script {
+ public:
+  engine::GameObject* loading = nullptr;
+
+  void NextButtonClicked();
+  void HomeButtonClicked();
+
+ private:
+  engine::Routine wait();
+};
+
+// The level-failed dialog: Restart or Home.
+class GameFailScript : public engine::Script {
+ public:
+  void RestartButtonClicked();
+  void HomeButtonClicked();
+};

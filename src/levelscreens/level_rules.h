@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/script.h"
+
+namespace stunt {
+class Bus;
+}
+
+// What ends a level on the course: its finish point, and a crash (the bus on its roof for two
+// seconds, or fallen out of the world). Both go through the play screen's delayed endings.
+class FinishPoint : public engine::Script {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override;
+  bool reached() const { return reached_; }
+
+ private:
+  bool reached_ = false;
+};
+
+class CrashWatch : public engine::Script {
+ public:
+  static constexpr float kRoofSeconds = 2.0f;
+
+  std::vector<stunt::Bus*> buses;  // the level's buses; the one shown is watched
+  float fallenBelow = -30.0f;      // a bus lower than this has left the world
+
+  bool crashed() const { return crashed_; }
+  void FixedUpdate() override;
+
+ private:
+  float onRoof_ = 0.0f;
+  bool crashed_ = false;
+};
