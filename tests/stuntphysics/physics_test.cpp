@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "stunt_scene.h"
+#include "stuntphysics/walker.h"
+
+namespace stunt_test {
+namespace {
+
+// Hears a volume's contacts.
+class Recorder : public engine::Script {
+ public:
+  int enters = 0, stays = 0, exits = 0;
+  std::multiset<std::string> tags;
+  void OnTriggerEnter(engine::Collider& other) override {
+    ++enters;
+    tags.insert(other.tag());
+  }
+  void OnTriggerStay(engine::Collider&) override { ++stays; }
+  void OnTriggerExit(engine::Collider&) override { ++exits; }
+};
+
+Recorder& Zone(engine::Engine& e, StuntScene& s, float x, const char* name = "zone") {
+  engine::GameObject& zone = e.CreateObject(name);
+  zone.transform().SetPosition({x, 1.5f, 0.0f});
+  stunt::AddBox(zone, {1.0f, 3.0f}, true);
+  auto& r = zone.AddComponent<Recorder>();
+  s.world->Add(zone, {});
+  return r;
+}
+
+engine::GameObject& Barrier(engine::Engine& e, StuntScene& s, float x) {
+  engine::GameObject& b = e.CreateObject("barrier");
+  b.tag = "barrier";
+  b.transform().SetPosition({x, 0.6f, 0.0f});
+  b.AddComponent<engine::Rigidbody>().isKinematic = true;
+  stunt::AddBox(b, {0.4f, 1.2f});
+  stunt::BodyOptions o;
+  o.releaseOnTouch = true;
+  s.world->Add(b, o);
+  return b;
+}
+
+const std::vector<Piece> kFlat = {{K::Flat, 200}};
+
+struct LoopCase {
+  float topSpeed;
+  float radius;
+  bool getsRound;
+};
+
+// Full loops: only a bus at speed gets round; a slow one falls back off the top.
+TEST(LoopTest, OnlyABusAtSpeedGetsRound) {
+  for (LoopCase c : {LoopCase{24, 6, true}, LoopCase{18, 4, true}, LoopCase{12, 6, false},
+                     LoopCase{9, 4.5f, false}}) {
+    stunt::BusSpec spec;
+    spec.power = 100;
+    spec.topSpeed = c.topSpeed;
+    StuntScene s({{K::Flat, 40}, {.kind = K::Loop, .radius = c.radius}, {K::Flat, 60}}, true,
+                 spec);
+    stunt::Controls::Player().autopilot = true;
+    const float exit = 40 + 2 * c.radius + 3;
+    for (int i = 0; i < 500 && s.bus->position().x < exit; ++i) s.Run(0.02);
+    bool round = s.bus->position().x >= exit && !s.bus->upsideDown();
+    EXPECT_EQ(round, c.getsRound) << "top speed " << c.topSpeed << ", radius " << c.radius;
+  }
+}
+
+TEST(LooseBodyTest, StaysStillUntilTouchedThenFlies) {
+  engine::GameObject* barrier = nullptr;
+  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+    barrier = &Barrier(e, scene, 30.0f);
+  });
+  auto* rb = barrier->GetComponent<engine::Rigidbody>();
+  auto* link = barrier->GetComponent<stunt::Body2D>();
+  s.Run(2.0);  // the bus stands; gravity does not move the barrier either
+  EXPECT_FLOAT_EQ(barrier->transform().position().x, 30.0f);
+  EXPECT_FLOAT_EQ(barrier->transform().position().y, 0.6f);
+  EXPECT_TRUE(rb->isKinematic);
+  EXPECT_FALSE(link->released());
+
+  stunt::Controls::Player().throttle = 1.0f;
+  while (s.bus->position().x < 26.0f) s.Run(0.1);
+  const float busSpeed = s.bus->speed();
+  s.Run(1.0);
+  EXPECT_FALSE(rb->isKinematic);  // the game sees it as moved by physics now
+  EXPECT_TRUE(link->released());
+  EXPECT_GT(barrier->transform().position().x, 31.0f);  // knocked ahead of the bus
+  EXPECT_GT(link->velocity().x, 1.0f);
+  // The bus ploughs through instead of meeting a wall.
+  EXPECT_GT(s.bus->speed(), 0.5f * busSpeed);
+  // Once loose, it stays loose.
+  s.Run(2.0);
+  EXPECT_FALSE(rb->isKinematic);
+}
+
+TEST(SensorTest, ContactsReachTheTriggerHooksOnceEachWithTags) {
+  Recorder* zone = nullptr;
+  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+    zone = &Zone(e, scene, 25.0f);
+  });
+  s.Run(1.0);
+  EXPECT_EQ(zone->enters, 0);
+  stunt::Controls::Player().throttle = 1.0f;
+  while (s.bus->position().x < 40.0f) s.Run(0.02);
+  // The body, its bumper and door volumes and both wheels each came and went once.
+  EXPECT_EQ(zone->enters, 5);
+  EXPECT_EQ(zone->exits, 5);
+  EXPECT_GT(zone->stays, 5);
+  EXPECT_EQ(zone->tags.count("gadi"), 2u);
+  EXPECT_EQ(zone->tags.count("sitcar"), 1u);
+}
+
+TEST(SensorTest, ASwitchedOffVolumeHearsNothing) {
+  Recorder* zone = nullptr;
+  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+    zone = &Zone(e, scene, 25.0f);
+  });
+  zone->gameObject().GetComponent<engine::Collider>()->SetEnabled(false);
+  stunt::Controls::Player().throttle = 1.0f;
+  while (s.bus->position().x < 40.0f) s.Run(0.02);
+  EXPECT_EQ(zone->enters + zone->stays + zone->exits, 0);
+}
+
+TEST(KinematicTest, AKinematicBusStandsWhereItIsAndDrivesOnWhenReleased) {
+  StuntScene s(kFlat);
+  stunt::Controls::Player().throttle = 1.0f;
+  s.Run(2.0);
+  auto* rb = s.bus->gameObject().GetComponent<engine::Rigidbody>();
+  rb->isKinematic = true;
+  s.Run(0.1);
+  const engine::vec2 parked = s.bus->position();
+  s.Run(3.0);
+  EXPECT_FLOAT_EQ(s.bus->position().x, parked.x);
+  EXPECT_FLOAT_EQ(s.bus->position().y, parked.y);
+
+  // Moved by the game while parked, it is found where the game put it.
+  s.bus->gameObject().transform().SetPosition({60.0f, 1.1f, 0.0f});
+  s.Run(0.5);
+  EXPECT_NEAR(s.bus->position().x, 60.0f, 1e-3f);
+
+  rb->isKinematic = false;
+  s.Run(2.0);
+  EXPECT_GT(s.bus->position().x, 65.0f);
+}
+
+TEST(WalkerTest, WalksByTheJoystickOnlyWhileTheJoystickIsShown) {
+  stunt::Walker* walker = nullptr;
+  engine::GameObject* stick = nullptr;
+  StuntScene s(kFlat, false, {}, [&](engine::Engine& e, StuntScene& scene) {
+    walker = &stunt::Walker::Build(*scene.world, e.CreateObject("player"), {10.0f, 0.0f});
+    stick = &e.CreateObject("joystick");
+    walker->joystick = stick;
+  });
+  s.Run(0.5);
+  const float start = walker->position().x;
+  stunt::Controls::Player().joystick = {1.0f, 0.0f};
+  s.Run(2.0);
+  EXPECT_NEAR(walker->position().x - start, 2.0f * stunt::Walker::kWalkSpeed, 0.3f);
+  stunt::Controls::Player().joystick = {-0.5f, 0.0f};
+  const float turned = walker->position().x;
+  s.Run(1.0);
+  EXPECT_NEAR(walker->position().x - turned, -0.5f * stunt::Walker::kWalkSpeed, 0.3f);
+
+  stick->SetActive(false);  // a dialog took the joystick away
+  s.Run(0.2);
+  const float stopped = walker->position().x;
+  s.Run(1.0);
+  EXPECT_NEAR(walker->position().x, stopped, 0.01f);
+}
+
+TEST(DeterminismTest, TheSameControlsGiveTheSameRun) {
+  auto run = [] {
+    StuntScene s({{K::Flat, 30}, {.kind = K::Jump, .length = 8, .height = 2, .gap = 5},
+                  {K::Flat, 40}, {.kind = K::Loop, .radius = 5}, {K::Flat, 40}});
+    stunt::Controls::Player().autopilot = true;
+    s.Run(6.0);
+    return std::pair{s.bus->position(), s.bus->angle()};
+  };
+  auto a = run();
+  auto b = run();
+  EXPECT_EQ(a.first.x, b.first.x);
+  EXPECT_EQ(a.first.y, b.first.y);
+  EXPECT_EQ(a.second, b.second);
+  EXPECT_GT(a.first.x, 60.0f);
+}
+
+}  // namespace
+}  // namespace stunt_test
