@@ -207,7 +207,8 @@ class Builder {
     gameplay_->nitrobutton = &nitro;
     GameObject& nitrobar = Node(e_, "nitrobar", *canvas_, {0.92f, 0.56f}, {110, 14});
     nitrobar.AddComponent<engine::Image>().color = {1.0f, 0.5f, 0.1f, 1.0f};
-    nitrobar.SetActive(false);
+    // The free mode's gauge; the play screen only finds a shown object by its name.
+    nitrobar.SetActive(level_.scene == "CityStuntMode");
 
     auto& time = Label(e_, "TimeText", *canvas_, {0.5f, 0.06f},
                        GameplayScript::ToMinuteSeconds(level_.LevelTime), {200, 40});

@@ -71,6 +71,12 @@ class LevelGame {
     engine::GameObject* o = engine().Find(path);
     return o != nullptr && o->activeInHierarchy();
   }
+  // The object's own flag, shown or not by its parents.
+  bool ActiveSelf(const std::string& path) {
+    std::vector<engine::GameObject*> found;
+    engine().FindAll(path, found, true);
+    return found.size() == 1 && found[0]->activeSelf();
+  }
   std::string TextOf(const std::string& path) {
     engine::GameObject* o = engine().Find(path);
     auto* t = o != nullptr ? o->GetComponent<engine::Text>() : nullptr;

@@ -61,8 +61,7 @@ TEST(LoopTest, OnlyABusAtSpeedGetsRound) {
     stunt::BusSpec spec;
     spec.power = 100;
     spec.topSpeed = c.topSpeed;
-    StuntScene s({{K::Flat, 40}, {.kind = K::Loop, .radius = c.radius}, {K::Flat, 60}}, true,
-                 spec);
+    StuntScene s({{K::Flat, 40}, {.kind = K::Loop, .radius = c.radius}, {K::Flat, 60}}, true, spec);
     stunt::Controls::Player().autopilot = true;
     const float exit = 40 + 2 * c.radius + 3;
     for (int i = 0; i < 500 && s.bus->position().x < exit; ++i) s.Run(0.02);
@@ -73,9 +72,8 @@ TEST(LoopTest, OnlyABusAtSpeedGetsRound) {
 
 TEST(LooseBodyTest, StaysStillUntilTouchedThenFlies) {
   engine::GameObject* barrier = nullptr;
-  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
-    barrier = &Barrier(e, scene, 30.0f);
-  });
+  StuntScene s(kFlat, true, {},
+               [&](engine::Engine& e, StuntScene& scene) { barrier = &Barrier(e, scene, 30.0f); });
   auto* rb = barrier->GetComponent<engine::Rigidbody>();
   auto* link = barrier->GetComponent<stunt::Body2D>();
   s.Run(2.0);  // the bus stands; gravity does not move the barrier either
@@ -101,9 +99,8 @@ TEST(LooseBodyTest, StaysStillUntilTouchedThenFlies) {
 
 TEST(SensorTest, ContactsReachTheTriggerHooksOnceEachWithTags) {
   Recorder* zone = nullptr;
-  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
-    zone = &Zone(e, scene, 25.0f);
-  });
+  StuntScene s(kFlat, true, {},
+               [&](engine::Engine& e, StuntScene& scene) { zone = &Zone(e, scene, 25.0f); });
   s.Run(1.0);
   EXPECT_EQ(zone->enters, 0);
   stunt::Controls::Player().throttle = 1.0f;
@@ -118,9 +115,8 @@ TEST(SensorTest, ContactsReachTheTriggerHooksOnceEachWithTags) {
 
 TEST(SensorTest, ASwitchedOffVolumeHearsNothing) {
   Recorder* zone = nullptr;
-  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
-    zone = &Zone(e, scene, 25.0f);
-  });
+  StuntScene s(kFlat, true, {},
+               [&](engine::Engine& e, StuntScene& scene) { zone = &Zone(e, scene, 25.0f); });
   zone->gameObject().GetComponent<engine::Collider>()->SetEnabled(false);
   stunt::Controls::Player().throttle = 1.0f;
   while (s.bus->position().x < 40.0f) s.Run(0.02);
@@ -176,8 +172,11 @@ TEST(WalkerTest, WalksByTheJoystickOnlyWhileTheJoystickIsShown) {
 
 TEST(DeterminismTest, TheSameControlsGiveTheSameRun) {
   auto run = [] {
-    StuntScene s({{K::Flat, 30}, {.kind = K::Jump, .length = 8, .height = 2, .gap = 5},
-                  {K::Flat, 40}, {.kind = K::Loop, .radius = 5}, {K::Flat, 40}});
+    StuntScene s({{K::Flat, 30},
+                  {.kind = K::Jump, .length = 8, .height = 2, .gap = 5},
+                  {K::Flat, 40},
+                  {.kind = K::Loop, .radius = 5},
+                  {K::Flat, 40}});
     stunt::Controls::Player().autopilot = true;
     s.Run(6.0);
     return std::pair{s.bus->position(), s.bus->angle()};
