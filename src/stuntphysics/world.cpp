@@ -145,6 +145,10 @@ World::World()
       listener_(std::make_unique<Listener>()) {
   listener_->world = this;
   world_->SetContactListener(listener_.get());
+  // Room for a level's contacts up front, so that a busy frame finds its storage.
+  touching_.reserve(512);
+  ended_.reserve(128);
+  toRelease_.reserve(64);
 }
 
 World::~World() {
@@ -169,10 +173,7 @@ std::uint32_t World::Register(FixtureInfo info) {
   return static_cast<std::uint32_t>(fixtures_.size());
 }
 
-b2Body& World::AddChain(std::span<const vec2> points, std::uint16_t layer, float friction) {
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  b2Body* body = world_->CreateBody(&def);
+void World::AddChain(std::span<const vec2> points, std::uint16_t layer, float friction) {
   std::vector<b2Vec2> vertices;
   vertices.reserve(points.size());
   for (vec2 p : points) {
@@ -182,20 +183,32 @@ b2Body& World::AddChain(std::span<const vec2> points, std::uint16_t layer, float
     lowestGround_ = anyGround_ ? std::min(lowestGround_, p.y) : p.y;
     anyGround_ = true;
   }
-  b2ChainShape chain;
+  if (vertices.size() < 2) return;
   // The chain is ridden on its upper side: Box2D's one-sided chains collide on the right of
   // their direction, so the points go in reverse.
   std::reverse(vertices.begin(), vertices.end());
+  const std::size_t n = vertices.size();
   b2Vec2 before = vertices.front() + (vertices.front() - vertices[1]);
-  b2Vec2 after = vertices.back() + (vertices.back() - vertices[vertices.size() - 2]);
-  chain.CreateChain(vertices.data(), static_cast<int>(vertices.size()), before, after);
-  b2FixtureDef fixture;
-  fixture.shape = &chain;
-  fixture.friction = friction;
-  fixture.filter.categoryBits = layer;
-  fixture.filter.maskBits = kEverything;
-  body->CreateFixture(&fixture);
-  return *body;
+  b2Vec2 after = vertices.back() + (vertices.back() - vertices[n - 2]);
+  // A long course goes in short pieces, each a body of its own: a body that touches many
+  // things keeps a long contact list, and every new contact searches it.
+  constexpr std::size_t kPiece = 24;
+  for (std::size_t from = 0; from + 1 < n; from += kPiece) {
+    const std::size_t to = std::min(from + kPiece, n - 1);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    b2Body* body = world_->CreateBody(&def);
+    b2ChainShape chain;
+    chain.CreateChain(&vertices[from], static_cast<int>(to - from + 1),
+                      from == 0 ? before : vertices[from - 1],
+                      to == n - 1 ? after : vertices[to + 1]);
+    b2FixtureDef fixture;
+    fixture.shape = &chain;
+    fixture.friction = friction;
+    fixture.filter.categoryBits = layer;
+    fixture.filter.maskBits = kEverything;
+    body->CreateFixture(&fixture);
+  }
 }
 
 Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
@@ -424,6 +437,16 @@ void World::FixedUpdate() {
     if (link->body_ != nullptr) {
       link->body_->SetType(b2_dynamicBody);
       link->body_->SetAwake(true);
+      // Its touch zone has done its work; left on, it would keep meeting everything around.
+      for (b2Fixture* f = link->body_->GetFixtureList(); f != nullptr;) {
+        b2Fixture* next = f->GetNext();
+        auto n = static_cast<std::uint32_t>(f->GetUserData().pointer);
+        if (n != 0 && fixtures_[n - 1].touchZone) {
+          link->body_->DestroyFixture(f);
+          fixtures_[n - 1] = {};
+        }
+        f = next;
+      }
     }
   }
   toRelease_.clear();

@@ -98,7 +98,7 @@ class World : public engine::Script {
 
   // Ground: a one-sided chain of points, ridden on its left side (the side above a chain
   // drawn left to right).
-  b2Body& AddChain(std::span<const engine::vec2> points, std::uint16_t layer, float friction);
+  void AddChain(std::span<const engine::vec2> points, std::uint16_t layer, float friction);
   // Makes `object` a body from its Rigidbody and colliders; the object's transform gives the
   // start pose.
   Body2D& Add(engine::GameObject& object, const BodyOptions& options);

@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/game.h"
+#include "bench/alloc_counter.h"
+#include "content/level_scene.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
+#include "stuntphysics/world.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+app::GameOptions BenchOptions() {
+  app::GameOptions options;
+  options.seed = 3;
+  options.inMemorySettings = true;
+  options.startScene = "Sandbox";
+  return options;
+}
+
+// Opens a level, dismisses its objective and lets the autopilot drive.
+void StartLevel(app::Game& game, const char* scene) {
+  engine::SceneManager::LoadScene(scene);
+  game.engine().RunFrames(2);
+  engine::Find("OkButtonClicked")->GetComponent<engine::Button>()->Click();
+  stunt::Controls::Player().autopilot = true;
+}
+
+// Fifty loose bodies in the bus's way: footballs and barriers that wait for a touch.
+void AddLooseBodies(engine::Engine& e, int count) {
+  stunt::World& world = *content::LevelScene::current->world;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject& o = e.CreateObject(fmt::format("loose{}", i));
+    const bool ball = i % 2 == 0;
+    o.tag = ball ? "football" : "barrier";
+    o.transform().SetPosition({12.0f + 0.9f * static_cast<float>(i), ball ? 0.35f : 0.6f, 0.0f});
+    o.AddComponent<engine::Rigidbody>().isKinematic = true;
+    if (ball) {
+      stunt::AddCircle(o, 0.35f);
+    } else {
+      stunt::AddBox(o, {0.4f, 1.2f});
+    }
+    stunt::BodyOptions options;
+    options.releaseOnTouch = true;
+    options.restitution = ball ? 0.6f : 0.0f;
+    world.Add(o, options);
+  }
+}
+
+// One frame of the free mode with the bus driving through 50 loose bodies, most of them
+// knocked flying: the world step, the trigger hooks, the clock and the crash watch.
+void BM_LevelFrame50LooseBodies(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(BenchOptions());
+  constexpr int kFramesPerRun = 60 * 8;
+  int frames = kFramesPerRun;
+  std::uint64_t allocations = 0;
+  std::uint64_t measured = 0;
+  for (auto _ : state) {
+    if (frames == kFramesPerRun) {
+      state.PauseTiming();
+      StartLevel(game, "CityStuntMode");
+      AddLooseBodies(game.engine(), 50);
+      game.engine().RunFrames(150);  // into the bodies; contact lists have their storage
+      frames = 0;
+      state.ResumeTiming();
+    }
+    bench::AllocationScope scope;
+    game.engine().Step(kFrame);
+    allocations += scope.Count();
+    ++measured;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(measured);
+}
+BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The hardest loop level, from the objective's OK to the complete dialog, headless: how many
+// times faster than real time it runs.
+void BM_WholeLevel(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(BenchOptions());
+  double simulated = 0.0;
+  double wall = 0.0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    const double start = engine::Time::unscaledTime();
+    StartLevel(game, "Levelloop13");
+    engine::GameObject* complete = nullptr;
+    for (int frame = 0; frame < 60 * 120 && complete == nullptr; ++frame) {
+      game.engine().Step(kFrame);
+      complete = engine::Find("GameCompleteDialog");
+    }
+    if (complete == nullptr) state.SkipWithError("the level did not end");
+    simulated += engine::Time::unscaledTime() - start;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+  state.counters["level_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["times_real_time"] = simulated / wall;
+}
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
