@@ -53,17 +53,12 @@ class LevelHolder : public engine::Script {
   }
 };
 
-// The on-screen pedals and tilt buttons: a press holds its control until pressed again.
-void Toggle(float& control, float value) {
-  control = control == value ? 0.0f : value;
-}
-
 class Builder {
  public:
   Builder(engine::Engine& e, const StuntData& data, const StuntLevel& level)
       : e_(e), data_(data), level_(level) {}
 
-  void Build() {
+  void Build(SceneBuild& build) {
     stunt::Controls::Release();
     stunt::Controls::Player().finishLine = level_.finish + 2.0f;
     GameObject& holderObject = e_.CreateObject("LevelScene");
@@ -73,19 +68,28 @@ class Builder {
     scene.courseLength = level_.course.length;
 
     BuildSounds();
-    GameObject& canvas = e_.CreateObject("Canvas");
-    canvas.AddComponent<engine::UIRect>().size = {1280, 720};
-    canvas_ = &canvas;
-    gameplay_ = &canvas.AddComponent<GameplayScript>();
+    canvas_ = &build.Node("Canvas");
+    gameplay_ = canvas_->GetComponent<GameplayScript>();
+    if (gameplay_ == nullptr) build.Fail(*canvas_, "a level's canvas carries no GameplayScript");
     scene.gameplay = gameplay_;
     gameplay_->LevelTime = level_.LevelTime;
+    Set(build, "Canvas/TimeText", GameplayScript::ToMinuteSeconds(level_.LevelTime));
+    Set(build, "Canvas/ObjectiveDialog/objectiveTxt", level_.objective);
+    Set(build, "Canvas/ObjectiveDialog/timeLimitTxt",
+        fmt::format("Time: {}", GameplayScript::ToMinuteSeconds(level_.LevelTime)));
+    // The free mode's gauge is shown from the start: the play screen only finds a shown
+    // object by its name.
+    build.Node("Canvas/nitrobar").SetActive(level_.scene == "CityStuntMode");
 
-    BuildWorld();
-    BuildHud();
-    BuildPause();
-    BuildObjective();
-    BuildEndDialogs();
+    BuildWorld(build.Node("Bike"));
     if (level_.mission) BuildMission();
+  }
+
+  static void Set(SceneBuild& build, std::string_view path, const std::string& text) {
+    GameObject& node = build.Node(path);
+    auto* label = node.GetComponent<engine::Text>();
+    if (label == nullptr) build.Fail(node, "is not a label");
+    label->SetText(text);
   }
 
  private:
@@ -119,7 +123,7 @@ class Builder {
 
   float Ground(float x) const { return level_.course.HeightAt(x).value_or(0.0f); }
 
-  void BuildWorld() {
+  void BuildWorld(GameObject& buses) {
     GameObject& worldObject = e_.CreateObject("StuntWorld");
     world_ = &worldObject.AddComponent<stunt::World>();
     holder_->scene.world = world_;
@@ -127,13 +131,11 @@ class Builder {
     stunt::BuildCourse(*world_, level_.course, course, kGrip);
 
     // Bike: entry 0 for a level opened before any bus was chosen, then the garage's six.
-    GameObject& buses = e_.CreateObject("Bike");
     for (int i = 0; i < kBikeEntries; ++i) {
       GameObject& bus = e_.CreateObject(fmt::format("Bus{}", i), &buses);
       bus.SetActive(false);
       const stunt::BusSpec& spec = data_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
       stunt::Bus& b = stunt::Bus::Build(*world_, bus, spec, {5.0f, Ground(5.0f) + 1.1f});
-      gameplay_->Bike.push_back(&bus);
       holder_->scene.buses.push_back(&b);
     }
 
@@ -172,131 +174,6 @@ class Builder {
     auto& crash = worldObject.AddComponent<CrashWatch>();
     crash.buses = holder_->scene.buses;
     crash.fallenBelow = level_.course.lowest - 15.0f;
-  }
-
-  void BuildHud() {
-    GameObject& controls = Node(e_, "Controls", *canvas_, {0.5f, 0.5f}, {1280, 720});
-    gameplay_->Controls = &controls;
-    stunt::Controls* c = &stunt::Controls::Player();
-    auto& left = Button(e_, "LeftButton", controls, {0.08f, 0.85f}, "<",
-                        [c] { Toggle(c->tilt, -1.0f); }, {90, 90});
-    auto& right = Button(e_, "RightButton", controls, {0.2f, 0.85f}, ">",
-                         [c] { Toggle(c->tilt, 1.0f); }, {90, 90});
-    GameObject& wheel = Node(e_, "Steering", controls, {0.14f, 0.8f}, {160, 160});
-    wheel.AddComponent<engine::Image>().sprite = "steeringWheel";
-    auto& race = Button(e_, "RaceButton", controls, {0.92f, 0.85f}, "GO",
-                        [c] {
-                          Toggle(c->throttle, 1.0f);
-                          c->brake = 0.0f;
-                        },
-                        {110, 110});
-    auto& brake = Button(e_, "BrakeButton", controls, {0.8f, 0.88f}, "BRAKE",
-                         [c] {
-                           Toggle(c->brake, 1.0f);
-                           c->throttle = 0.0f;
-                         },
-                         {110, 80});
-    auto& pause = Button(e_, "PauseButtonClicked", controls, {0.95f, 0.07f}, "II", {}, {60, 60});
-    pauseButton_ = &pause;
-    leftButton_ = &left;
-    rightButton_ = &right;
-    gameplay_->GameButtons = {&left.gameObject(), &right.gameObject(), &wheel,
-                              &race.gameObject(), &brake.gameObject(), &pause.gameObject()};
-    auto& nitro = Button(e_, "nitrobutton", controls, {0.92f, 0.65f}, "NITRO",
-                         [c] { c->nitro = !c->nitro; }, {110, 60});
-    gameplay_->nitrobutton = &nitro;
-    GameObject& nitrobar = Node(e_, "nitrobar", *canvas_, {0.92f, 0.56f}, {110, 14});
-    nitrobar.AddComponent<engine::Image>().color = {1.0f, 0.5f, 0.1f, 1.0f};
-    // The free mode's gauge; the play screen only finds a shown object by its name.
-    nitrobar.SetActive(level_.scene == "CityStuntMode");
-
-    auto& time = Label(e_, "TimeText", *canvas_, {0.5f, 0.06f},
-                       GameplayScript::ToMinuteSeconds(level_.LevelTime), {200, 40});
-    time.fontSize = 30;
-    gameplay_->TimeText = &time;
-    gameplay_->completeText =
-        &Label(e_, "completeText", *canvas_, {0.5f, 0.13f}, "Reach the finish", {400, 30})
-             .gameObject();
-
-    GameObject& hint = Node(e_, "guideTxt", *canvas_, {0.5f, 0.3f}, {600, 60});
-    hint.AddComponent<engine::Text>().SetText(
-        "Up or GO drives, left and right lean the bus in the air");
-    auto& g = hint.AddComponent<guide>();
-    Button(e_, "DisableGuideText", hint, {0.95f, 0.5f}, "X", [&g] { g.DisableGuideText(); },
-           {40, 40});
-  }
-
-  void BuildPause() {
-    GameObject& dialog = Panel(e_, "PauseDialog", *canvas_, false);
-    auto& pause = canvas_->AddComponent<PauseMenuScript>();
-    pause.Controls = gameplay_->Controls;
-    pause.PauseDialog = &dialog;
-    gameplay_->pausedialouge = &dialog;
-    pauseButton_->onClick = [&pause] { pause.PauseButtonClicked(); };
-    Label(e_, "titleTxt", dialog, {0.5f, 0.15f}, "PAUSED", {400, 50}).fontSize = 36;
-    Button(e_, "ResumeButtonClicked", dialog, {0.5f, 0.32f}, "RESUME",
-           [&pause] { pause.ResumeButtonClicked(); });
-    Button(e_, "RestartButtonClicked", dialog, {0.5f, 0.44f}, "RESTART",
-           [&pause] { pause.RestartButtonClicked(); });
-    Button(e_, "HomeButtonClicked", dialog, {0.5f, 0.56f}, "HOME",
-           [&pause] { pause.HomeButtonClicked(); });
-    Label(e_, "controlsTxt", dialog, {0.5f, 0.7f}, "Controls", {300, 30});
-    Button(e_, "ButtonsOptionClicked", dialog, {0.38f, 0.8f}, "BUTTONS",
-           [&pause] { pause.ButtonsOptionClicked(); });
-    Button(e_, "SteeringOptionClicked", dialog, {0.62f, 0.8f}, "STEERING",
-           [&pause] { pause.SteeringOptionClicked(); });
-    auto tick = [&](const char* name, float x) -> engine::Image& {
-      auto& image = Node(e_, name, dialog, {x, 0.8f}, {30, 30}).AddComponent<engine::Image>();
-      image.sprite = "tick";
-      return image;
-    };
-    pause.buttonsTick = &tick("buttonsTick", 0.27f);
-    pause.steeringTick = &tick("steeringTick", 0.73f);
-    pause.steeringTick->gameObject().SetActive(false);
-    pause.LeftButton = leftButton_;
-    pause.RightButton = rightButton_;
-    pause.Steering = gameplay_->GameButtons[2];
-    GameObject& loading = Panel(e_, "Loading", *canvas_, false);
-    Label(e_, "loadingTxt", loading, {0.5f, 0.5f}, "Loading...");
-    pause.Loading = &loading;
-  }
-
-  void BuildObjective() {
-    GameObject& dialog = Panel(e_, "ObjectiveDialog", *canvas_, true);
-    auto& objective = canvas_->AddComponent<ObjectiveDialogScript>();
-    objective.ObjectiveDialog = &dialog;
-    objective.Controls = gameplay_->Controls;
-    Label(e_, "titleTxt", dialog, {0.5f, 0.25f}, "OBJECTIVE", {400, 50}).fontSize = 36;
-    Label(e_, "objectiveTxt", dialog, {0.5f, 0.42f}, level_.objective, {900, 40});
-    Label(e_, "timeLimitTxt", dialog, {0.5f, 0.52f},
-          fmt::format("Time: {}", GameplayScript::ToMinuteSeconds(level_.LevelTime)), {400, 30});
-    Button(e_, "OkButtonClicked", dialog, {0.5f, 0.7f}, "OK",
-           [&objective] { objective.OkButtonClicked(); });
-  }
-
-  void BuildEndDialogs() {
-    GameObject& complete = Panel(e_, "GameCompleteDialog", *canvas_, false);
-    auto& completeScript = complete.AddComponent<GameCompleteScript>();
-    gameplay_->GameCompleteDialog = &complete;
-    Label(e_, "titleTxt", complete, {0.5f, 0.2f}, "LEVEL COMPLETE", {500, 50}).fontSize = 36;
-    Label(e_, "rewardLabelTxt", complete, {0.5f, 0.36f}, "Reward", {300, 30});
-    gameplay_->RewardText = &Label(e_, "RewardText", complete, {0.5f, 0.44f}, "0", {300, 40});
-    Button(e_, "NextButtonClicked", complete, {0.38f, 0.7f}, "NEXT",
-           [&completeScript] { completeScript.NextButtonClicked(); });
-    Button(e_, "HomeButtonClicked", complete, {0.62f, 0.7f}, "HOME",
-           [&completeScript] { completeScript.HomeButtonClicked(); });
-    GameObject& loading = Panel(e_, "loading", complete, false);
-    Label(e_, "loadingTxt", loading, {0.5f, 0.5f}, "Loading...");
-    completeScript.loading = &loading;
-
-    GameObject& failed = Panel(e_, "GameFailDialog", *canvas_, false);
-    auto& failScript = failed.AddComponent<GameFailScript>();
-    gameplay_->GameFailDialog = &failed;
-    Label(e_, "titleTxt", failed, {0.5f, 0.25f}, "LEVEL FAILED", {500, 50}).fontSize = 36;
-    Button(e_, "RestartButtonClicked", failed, {0.38f, 0.7f}, "RESTART",
-           [&failScript] { failScript.RestartButtonClicked(); });
-    Button(e_, "HomeButtonClicked", failed, {0.62f, 0.7f}, "HOME",
-           [&failScript] { failScript.HomeButtonClicked(); });
   }
 
   void BuildMission() {
@@ -361,30 +238,20 @@ class Builder {
   LevelHolder* holder_ = nullptr;
   GameObject* canvas_ = nullptr;
   GameplayScript* gameplay_ = nullptr;
-  engine::Button* pauseButton_ = nullptr;
-  engine::Button* leftButton_ = nullptr;
-  engine::Button* rightButton_ = nullptr;
   stunt::World* world_ = nullptr;
 };
 
 }  // namespace
 
 engine::SceneBuilder BuildLevelScene(std::string name) {
-  return [name](engine::Engine& e) {
-    StuntData data;
-    try {
-      data = LoadStuntData();
-    } catch (const DataError& error) {
-      ShowDataError(e, error);
-      return;
-    }
+  return SceneFromFile(name, [name](SceneBuild& build) {
+    StuntData data = LoadStuntData();
     const StuntLevel* level = data.Find(name);
     if (level == nullptr) {
-      engine::Log::Error(fmt::format("levels.json has no level for the scene \"{}\"", name));
-      return;
+      throw DataError(fmt::format("levels.json: no level for the scene \"{}\"", name));
     }
-    Builder(e, data, *level).Build();
-  };
+    Builder(build.engine(), data, *level).Build(build);
+  });
 }
 
 }  // namespace content

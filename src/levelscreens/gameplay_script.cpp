@@ -166,3 +166,24 @@ void GameplayScript::pausebuttonclicked() {
   if (Controls != nullptr) Controls->SetActive(false);
   if (pausedialouge != nullptr) pausedialouge->SetActive(true);
 }
+
+const engine::ScriptInfo& GameplayScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<GameplayScript>("GameplayScript")
+          .Field("Controls", &GameplayScript::Controls)
+          .Field("GameButtons", &GameplayScript::GameButtons)
+          .Field("TimeText", &GameplayScript::TimeText)
+          .Field("GameCompleteDialog", &GameplayScript::GameCompleteDialog)
+          .Field("GameFailDialog", &GameplayScript::GameFailDialog)
+          .Field("RewardText", &GameplayScript::RewardText)
+          .Field("completeText", &GameplayScript::completeText)
+          .Field("pausedialouge", &GameplayScript::pausedialouge)
+          .Field("nitrobutton", &GameplayScript::nitrobutton)
+          .Field("Bike", &GameplayScript::Bike)
+          .Handler("pausebuttonclicked", &GameplayScript::pausebuttonclicked)
+          .Handler("NitroButtonClickedDown", &GameplayScript::NitroButtonClickedDown)
+          .Handler("NitroButtonClickedUp", &GameplayScript::NitroButtonClickedUp)
+          .Handler("ShowAd", &GameplayScript::ShowAd)
+          .Done();
+  return info;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class Button;
@@ -15,6 +16,9 @@ class Text;
 // the level's end, failed or completed (reward, unlock, end dialog).
 class GameplayScript : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   engine::GameObject* Controls = nullptr;
   // 0 and 1 the left and right steering buttons, 2 the steering wheel, then any others.
   std::vector<engine::GameObject*> GameButtons;

@@ -69,3 +69,22 @@ void GameFailScript::HomeButtonClicked() {
   engine::Time::SetTimeScale(1.0f);
   frontend::LoadNow("MainMenu");
 }
+
+const engine::ScriptInfo& GameCompleteScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<GameCompleteScript>("GameCompleteScript")
+          .Field("loading", &GameCompleteScript::loading)
+          .Handler("NextButtonClicked", &GameCompleteScript::NextButtonClicked)
+          .Handler("HomeButtonClicked", &GameCompleteScript::HomeButtonClicked)
+          .Done();
+  return info;
+}
+
+const engine::ScriptInfo& GameFailScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<GameFailScript>("GameFailScript")
+          .Handler("RestartButtonClicked", &GameFailScript::RestartButtonClicked)
+          .Handler("HomeButtonClicked", &GameFailScript::HomeButtonClicked)
+          .Done();
+  return info;
+}

@@ -4,6 +4,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +24,9 @@ const LevelSet* LevelSetOf(int stunt);
 // The level-complete dialog: Next to the following level of the set, or Home.
 class GameCompleteScript : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   engine::GameObject* loading = nullptr;
 
   void NextButtonClicked();
@@ -35,6 +39,9 @@ class GameCompleteScript : public engine::Script {
 // The level-failed dialog: Restart or Home.
 class GameFailScript : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   void RestartButtonClicked();
   void HomeButtonClicked();
 };

@@ -132,3 +132,42 @@ void guide::DisableGuideText() {
   gameObject().SetActive(false);
   engine::Settings::SetInt(progress::kGuided, 1);
 }
+
+const engine::ScriptInfo& PauseMenuScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<PauseMenuScript>("PauseMenuScript")
+          .Field("Controls", &PauseMenuScript::Controls)
+          .Field("PauseDialog", &PauseMenuScript::PauseDialog)
+          .Field("buttonsTick", &PauseMenuScript::buttonsTick)
+          .Field("steeringTick", &PauseMenuScript::steeringTick)
+          .Field("LeftButton", &PauseMenuScript::LeftButton)
+          .Field("RightButton", &PauseMenuScript::RightButton)
+          .Field("Steering", &PauseMenuScript::Steering)
+          .Field("Loading", &PauseMenuScript::Loading)
+          .Handler("ButtonsOptionClicked", &PauseMenuScript::ButtonsOptionClicked)
+          .Handler("SteeringOptionClicked", &PauseMenuScript::SteeringOptionClicked)
+          .Handler("PauseButtonClicked", &PauseMenuScript::PauseButtonClicked)
+          .Handler("ResumeButtonClicked", &PauseMenuScript::ResumeButtonClicked)
+          .Handler("RestartButtonClicked", &PauseMenuScript::RestartButtonClicked)
+          .Handler("HomeButtonClicked", &PauseMenuScript::HomeButtonClicked)
+          .Handler("playerisactive", &PauseMenuScript::playerisactive)
+          .Done();
+  return info;
+}
+
+const engine::ScriptInfo& ObjectiveDialogScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<ObjectiveDialogScript>("ObjectiveDialogScript")
+          .Field("ObjectiveDialog", &ObjectiveDialogScript::ObjectiveDialog)
+          .Field("Controls", &ObjectiveDialogScript::Controls)
+          .Handler("OkButtonClicked", &ObjectiveDialogScript::OkButtonClicked)
+          .Done();
+  return info;
+}
+
+const engine::ScriptInfo& guide::Info() {
+  static const engine::ScriptInfo info = engine::DescribeScript<guide>("guide")
+                                             .Handler("DisableGuideText", &guide::DisableGuideText)
+                                             .Done();
+  return info;
+}

@@ -2,6 +2,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class Button;
@@ -12,6 +13,9 @@ class Image;
 // The level's pause dialog and the choice of steering controls, kept under "Controls".
 class PauseMenuScript : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   engine::GameObject* Controls = nullptr;
   engine::GameObject* PauseDialog = nullptr;
   engine::Image* buttonsTick = nullptr;
@@ -43,6 +47,9 @@ class PauseMenuScript : public engine::Script {
 // The objective dialog a level opens with; the clock starts when the player dismisses it.
 class ObjectiveDialogScript : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   engine::GameObject* ObjectiveDialog = nullptr;
   engine::GameObject* Controls = nullptr;
 
@@ -53,6 +60,9 @@ class ObjectiveDialogScript : public engine::Script {
 // A hint that goes for good once dismissed.
 class guide : public engine::Script {
  public:
+  // What a scene file may set and which of its buttons call what.
+  static const engine::ScriptInfo& Info();
+
   void DisableGuideText();
 
  protected:

@@ -156,19 +156,19 @@ TEST(LevelButtonsTest, ControlsChoiceDecidesWhichSteeringShows) {
 TEST(LevelButtonsTest, NitroOnlyInFreeModeUntilAResume) {
   {
     LevelGame game("Levelloop2", {{"SelectedMode", 2}});
-    EXPECT_FALSE(game.Shown("Controls/nitrobutton"));
+    EXPECT_FALSE(game.Shown("Controls/NitroButtonClickedDown"));
     game.Do("click OkButtonClicked");
-    EXPECT_FALSE(game.Shown("Controls/nitrobutton"));
+    EXPECT_FALSE(game.Shown("Controls/NitroButtonClickedDown"));
     EXPECT_FALSE(game.Shown("nitrobar"));
     game.Do("click PauseButtonClicked");
     game.Do("click ResumeButtonClicked");
-    EXPECT_TRUE(game.Shown("Controls/nitrobutton"));  // a resume shows it in every mode
+    EXPECT_TRUE(game.Shown("Controls/NitroButtonClickedDown"));  // a resume shows it in every mode
   }
   {
     LevelGame game("CityStuntMode", {{"SelectedMode", 1}});
     EXPECT_TRUE(game.Shown("nitrobar"));
     game.Do("click OkButtonClicked");
-    EXPECT_TRUE(game.Shown("Controls/nitrobutton"));
+    EXPECT_TRUE(game.Shown("Controls/NitroButtonClickedDown"));
   }
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/script.h"
+#include "engine/script_info.h"
+
+// The on-screen pedals and lean buttons of a level: a press holds its control until the
+// same button is pressed again (the keys and play scripts set the same controls).
+class TouchControls : public engine::Script {
+ public:
+  static const engine::ScriptInfo& Info();
+
+  void LeftButton();
+  void RightButton();
+  void RaceButton();
+  void BrakeButton();
+};
