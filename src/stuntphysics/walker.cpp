@@ -32,7 +32,8 @@ Walker& Walker::Build(World& world, engine::GameObject& character, engine::vec2 
 }
 
 engine::vec2 Walker::position() const {
-  b2Vec2 p = body_->body()->GetPosition();
+  // Where the game sees it: a character just placed by the game is there already.
+  engine::vec3 p = transform().position();
   return {p.x, p.y};
 }
 

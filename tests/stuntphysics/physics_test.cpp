@@ -191,3 +191,44 @@ TEST(DeterminismTest, TheSameControlsGiveTheSameRun) {
 
 }  // namespace
 }  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// Getting out: the bus made kinematic, the character shown; the same controls now walk the
+// character and leave the bus where it stands. Getting back in reverses it.
+TEST(OnFootTest, ControlPassesFromTheBusToTheCharacterAndBack) {
+  stunt::Walker* walker = nullptr;
+  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+    walker = &stunt::Walker::Build(*scene.world, e.CreateObject("player"), {8.0f, 0.0f});
+    walker->gameObject().SetActive(false);
+  });
+  stunt::Controls& c = stunt::Controls::Player();
+  c.throttle = 1.0f;
+  s.Run(1.5);
+  c.throttle = 0.0f;
+  c.brake = 1.0f;
+  s.Run(2.0);
+  auto* rb = s.bus->gameObject().GetComponent<engine::Rigidbody>();
+  rb->isKinematic = true;  // out of the bus
+  walker->transform().SetPosition({s.bus->position().x - 2.5f, 0.85f, 0.0f});
+  walker->gameObject().SetActive(true);
+  c = {};
+  c.joystick = {1.0f, 0.0f};
+  c.throttle = 1.0f;  // a held pedal no longer drives
+  const engine::vec2 parked = s.bus->position();
+  const float from = walker->position().x;
+  s.Run(1.0);
+  EXPECT_EQ(s.bus->position().x, parked.x);
+  EXPECT_NEAR(walker->position().x - from, stunt::Walker::kWalkSpeed, 0.3f);
+
+  walker->gameObject().SetActive(false);  // back in
+  rb->isKinematic = false;
+  const float walked = walker->position().x;
+  s.Run(1.0);
+  EXPECT_GT(s.bus->position().x, parked.x + 1.0f);
+  EXPECT_EQ(walker->position().x, walked);
+}
+
+}  // namespace
+}  // namespace stunt_test
