@@ -1,11 +1,19 @@
 # Runs the game on a virtual display with --screenshot and checks the picture it wrote: a
 # PNG signature, an IHDR chunk of the window's size, and all of its rows present.
-# Inputs: XVFB_RUN, BUSRACE, PNG, DATA_DIR, WIDTH, HEIGHT.
+# Inputs: XVFB_RUN, BUSRACE, PNG, DATA_DIR, WIDTH, HEIGHT; SCENE (default Sandbox) and a
+# SCRIPT that sets the scene up before the picture.
 file(REMOVE "${PNG}")
 file(REMOVE_RECURSE "${DATA_DIR}")
+if(NOT SCENE)
+  set(SCENE Sandbox)
+endif()
+set(script_args)
+if(SCRIPT)
+  set(script_args --script "${SCRIPT}")
+endif()
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1600x1000x24" "${BUSRACE}" --scene Sandbox
-          --screenshot "${PNG}" --data-dir "${DATA_DIR}"
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1600x1000x24" "${BUSRACE}" --scene "${SCENE}"
+          ${script_args} --screenshot "${PNG}" --data-dir "${DATA_DIR}"
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err

@@ -19,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include "app/level_view.h"
 #include "app/png_writer.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -780,7 +781,7 @@ int Window::Run() {
 
     BeginFrame();
     paint_->Fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, kBackground);
-    if (hasView_) DrawWorld(view_, false);
+    if (!DrawLevelSideView(renderer_, width_, height_) && hasView_) DrawWorld(view_, false);
     DrawMinimap();
     DrawUi();
     DrawBannerViews();

@@ -66,6 +66,7 @@ class Builder {
     LevelScene& scene = holder_->scene;
     scene.finish = level_.finish;
     scene.courseLength = level_.course.length;
+    scene.course = level_.course;
 
     BuildSounds();
     canvas_ = &build.Node("Canvas");
@@ -146,6 +147,7 @@ class Builder {
       o.transform().SetPosition({x, Ground(x) + 0.6f, 0.0f});
       o.AddComponent<engine::Rigidbody>().isKinematic = true;
       stunt::AddBox(o, {0.4f, 1.2f});
+      holder_->scene.loose.push_back(&o);
       stunt::BodyOptions options;
       options.density = 2.0f;
       options.releaseOnTouch = true;
@@ -158,6 +160,7 @@ class Builder {
       o.transform().SetPosition({x, Ground(x) + 0.35f, 0.0f});
       o.AddComponent<engine::Rigidbody>().isKinematic = true;
       stunt::AddCircle(o, 0.35f);
+      holder_->scene.loose.push_back(&o);
       stunt::BodyOptions options;
       options.density = 0.5f;
       options.restitution = 0.6f;

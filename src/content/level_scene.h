@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "stuntphysics/course.h"
 
 namespace engine {
 class Button;
@@ -46,6 +47,8 @@ struct LevelScene {
   GameplayScript* gameplay = nullptr;
   std::vector<stunt::Bus*> buses;  // Bike order: entry 0 for no stored choice, then 1 to 6
   MissionObjects mission;          // empty without a mission
+  stunt::Course course;
+  std::vector<engine::GameObject*> loose;  // barriers and footballs
   float finish = 0.0f;
   float courseLength = 0.0f;
   static LevelScene* current;  // the running level, or null
