@@ -25,7 +25,7 @@ Walker& Walker::Build(World& world, engine::GameObject& character, engine::vec2 
   options.fixedRotation = true;
   options.friction = 0.0f;  // walks by its own speed, not by its feet
   options.layer = kWalker;
-  options.mask = kGround | kLoopIn | kBodies | kSensor;
+  options.mask = kGround | kBodies | kSensor;  // loops are for buses
   auto& self = character.AddComponent<Walker>();
   self.body_ = &world.Add(character, options);
   return self;

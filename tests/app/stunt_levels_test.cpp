@@ -62,3 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, ::testing::ValuesIn(EveryLevel(
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// The same level and controls give the same run, down to the bus's last position.
+TEST(LevelRunTest, TheSameLevelAndControlsGiveTheSameRun) {
+  auto run = [] {
+    LevelGame game("Levelstunt9");
+    game.Do("click OkButtonClicked");
+    game.Do("drive on");
+    game.Seconds(12.0);
+    return std::pair{game.shownBus()->position(), game.shownBus()->angle()};
+  };
+  auto a = run();
+  auto b = run();
+  EXPECT_EQ(a.first.x, b.first.x);
+  EXPECT_EQ(a.first.y, b.first.y);
+  EXPECT_EQ(a.second, b.second);
+}
+
+}  // namespace
+}  // namespace level_test
