@@ -15,6 +15,7 @@ void RegisterScripts() {
   engine::ScriptRegistry::Add(GameCompleteScript::Info());
   engine::ScriptRegistry::Add(GameFailScript::Info());
   engine::ScriptRegistry::Add(TouchControls::Info());
+  engine::ScriptRegistry::Add(SteeringWheel::Info());
 }
 
 }  // namespace levelscreens

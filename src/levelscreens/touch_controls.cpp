@@ -1,5 +1,8 @@
 #include "levelscreens/touch_controls.h"
 
+#include <algorithm>
+
+#include "engine/input.h"
 #include "stuntphysics/controls.h"
 
 namespace {
@@ -37,5 +40,25 @@ const engine::ScriptInfo& TouchControls::Info() {
                                              .Handler("RaceButton", &TouchControls::RaceButton)
                                              .Handler("BrakeButton", &TouchControls::BrakeButton)
                                              .Done();
+  return info;
+}
+
+void SteeringWheel::OnMouseDrag() {
+  held_ = true;
+  turn_ = std::clamp(turn_ + engine::Input::GetAxis(engine::Axis::MouseX) / kFullTurn, -1.0f, 1.0f);
+  stunt::Controls::Player().tilt = turn_;
+}
+
+void SteeringWheel::Update() {
+  if (held_ && engine::Input::dragTarget() != &gameObject()) {
+    held_ = false;
+    turn_ = 0.0f;
+    stunt::Controls::Player().tilt = 0.0f;
+  }
+}
+
+const engine::ScriptInfo& SteeringWheel::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<SteeringWheel>("SteeringWheel").Done();
   return info;
 }

@@ -14,3 +14,17 @@ class TouchControls : public engine::Script {
   void RaceButton();
   void BrakeButton();
 };
+
+// The on-screen steering wheel: dragged sideways it leans the bus, let go it centres.
+class SteeringWheel : public engine::Script {
+ public:
+  static const engine::ScriptInfo& Info();
+  static constexpr float kFullTurn = 120.0f;  // pixels of drag for a full lean
+
+  void OnMouseDrag() override;
+  void Update() override;
+
+ private:
+  float turn_ = 0.0f;
+  bool held_ = false;
+};

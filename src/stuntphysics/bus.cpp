@@ -30,7 +30,7 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
   engine::Engine& e = bus.engine();
   bus.tag = "gadi";
   bus.transform().SetPosition({position.x, position.y, 0.0f});
-  bus.AddComponent<engine::Rigidbody>();
+  auto& rigidbody = bus.AddComponent<engine::Rigidbody>();
   AddBox(bus, {kLength, kHeight});
 
   engine::GameObject& bumper = e.CreateObject("bumper", &bus);
@@ -54,6 +54,7 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
   self.spec_ = spec;
   self.world_ = &world;
   self.body_ = &chassis;
+  self.rigidbody_ = &rigidbody;
 
   const char* names[2] = {"rearWheel", "frontWheel"};
   for (int i = 0; i < 2; ++i) {
@@ -115,8 +116,7 @@ bool Bus::upsideDown() const {
 }
 
 bool Bus::parked() const {
-  auto* rb = gameObject().GetComponent<engine::Rigidbody>();
-  return rb != nullptr && rb->isKinematic;
+  return rigidbody_ != nullptr && rigidbody_->isKinematic;
 }
 
 void Bus::RideLoop(bool overTheTop) {

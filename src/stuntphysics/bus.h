@@ -11,7 +11,8 @@ class b2WheelJoint;
 
 namespace engine {
 class GameObject;
-}
+class Rigidbody;
+}  // namespace engine
 
 namespace stunt {
 
@@ -67,6 +68,7 @@ class Bus : public engine::Script {
   BusSpec spec_;
   World* world_ = nullptr;
   Body2D* body_ = nullptr;
+  engine::Rigidbody* rigidbody_ = nullptr;
   Body2D* wheels_[2] = {nullptr, nullptr};
   b2WheelJoint* joints_[2] = {nullptr, nullptr};
   Controls applied_;

@@ -11,6 +11,7 @@
 #include "content/level_scene.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/time.h"

@@ -365,3 +365,26 @@ TEST(LevelDataTest, ABadLevelFileStopsTheStartAtTheSplashWithOneLine) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST(LevelWheelTest, DraggingTheWheelLeansTheBusAndLettingGoCentresIt) {
+  LevelGame game("Levelloop1", {{"Controls", 1}});
+  game.Do("click OkButtonClicked");
+  engine::GameObject* wheel = game.engine().Find("Controls/Steering");
+  ASSERT_NE(wheel, nullptr);
+  engine::Input::SetDragTarget(wheel);
+  engine::Input::MovePointer(60.0f);
+  game.Frames(1);
+  EXPECT_NEAR(stunt::Controls::Player().tilt, 0.5f, 1e-4f);
+  engine::Input::MovePointer(-180.0f);
+  game.Frames(1);
+  EXPECT_EQ(stunt::Controls::Player().tilt, -1.0f);  // no further than a full lean
+  engine::Input::SetDragTarget(nullptr);
+  game.Frames(1);
+  EXPECT_EQ(stunt::Controls::Player().tilt, 0.0f);
+}
+
+}  // namespace
+}  // namespace level_test
