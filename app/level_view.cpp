@@ -9,6 +9,7 @@
 #include "content/level_scene.h"
 #include "engine/gameobject.h"
 #include "engine/physics.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/walker.h"
@@ -191,11 +192,25 @@ bool DrawLevelSideView(SDL_Renderer* r, int width, int height) {
     }
   }
   if (bus != nullptr) DrawBus(r, cam, *bus);
-  if (player != nullptr && player->activeInHierarchy()) {
-    Box(r, cam, player->transform(), {0.5f, 1.3f}, {40, 60, 160, 255});
-    engine::vec3 p = player->transform().position();
-    Disc(r, cam.At({p.x, p.y + 0.85f}), 0.22f * cam.scale, {240, 200, 160, 255});
-  }
+  // People: the character on foot, the waiting passenger, and the dancers of the finale,
+  // who bob to the music.
+  auto person = [&](const engine::GameObject* o, SDL_Color coat, bool dancing) {
+    if (o == nullptr || !o->activeInHierarchy()) return;
+    engine::vec3 p = o->transform().position();
+    float bob = dancing ? 0.15f * std::sin(static_cast<float>(engine::Time::time()) * 9.0f) : 0.0f;
+    SDL_FPoint feet = cam.At({p.x, p.y - 0.85f + bob});
+    SDL_FPoint neck = cam.At({p.x, p.y + 0.5f + bob});
+    Line(r, feet, neck, 0.5f * cam.scale, coat);
+    Disc(r, cam.At({p.x, p.y + 0.8f + bob}), 0.22f * cam.scale, {240, 200, 160, 255});
+  };
+  const content::MissionObjects& m = level->mission;
+  const bool dance = m.FakePoliceMan != nullptr && m.FakePoliceMan->activeInHierarchy();
+  person(player, {40, 60, 160, 255}, false);
+  person(m.passengercharacter, {150, 60, 150, 255}, false);
+  person(m.PlayerAnimator, {40, 60, 160, 255}, false);
+  person(m.FakePoliceMan, {30, 30, 90, 255}, true);
+  // The figure left standing when the dance begins dances too.
+  if (dance) person(m.Pivvo, {40, 60, 160, 255}, true);
   return true;
 }
 

@@ -209,7 +209,7 @@ class Builder {
     m.passengercharacter->SetActive(false);
     m.PlayerAnimator = &e_.CreateObject("PlayerAnimator", &missionRoot);
     m.PlayerAnimator->transform().SetPosition({at + 1.5f, Ground(at + 1.5f) + 0.85f, 0.0f});
-    e_.CreateObject("Pivvo", m.PlayerAnimator);
+    m.Pivvo = &e_.CreateObject("Pivvo", m.PlayerAnimator);
     m.FakePoliceMan = &e_.CreateObject("FakePoliceMan", &missionRoot);
     m.FakePoliceMan->SetActive(false);
     m.Dancesound = &Sound("Dancesound", 20.0f, true, true);
@@ -223,7 +223,9 @@ class Builder {
     m.exitCarButton = &Button(e_, "ExitCarClicked", *canvas_, {0.08f, 0.55f}, "GET OUT", {});
     m.enterCarButton = &Button(e_, "EnterButtonClicked", *canvas_, {0.08f, 0.55f}, "GET IN", {});
     m.enterCarButton->gameObject().SetActive(false);
-    m.speedmeter = &Label(e_, "speedmeter", *canvas_, {0.5f, 0.93f}, "0", {120, 30}).gameObject();
+    m.speedmeter =
+        &Label(e_, "speedmeter", *canvas_, {0.5f, 0.93f}, "0 km/h", {160, 30}).gameObject();
+    m.speedmeter->AddComponent<BusSpeedLabel>().buses = holder_->scene.buses;
 
     m.challandialouge = &Panel(e_, "challandialouge", *canvas_, false);
     Label(e_, "challanTxt", *m.challandialouge, {0.5f, 0.35f},

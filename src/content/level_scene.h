@@ -35,6 +35,7 @@ struct MissionObjects {
   engine::GameObject* arrowStrip = nullptr;
   engine::GameObject* DanceDialog = nullptr;
   engine::GameObject* PlayerAnimator = nullptr;  // with its child "Pivvo"
+  engine::GameObject* Pivvo = nullptr;
   engine::GameObject* FakePoliceMan = nullptr;
   engine::GameObject* speedmeter = nullptr;
   engine::GameObject* Dancesound = nullptr;

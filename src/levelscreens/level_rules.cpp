@@ -1,9 +1,12 @@
 #include "levelscreens/level_rules.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "levelscreens/gameplay_script.h"
 #include "stuntphysics/bus.h"
 
@@ -33,5 +36,17 @@ void CrashWatch::FixedUpdate() {
     crashed_ = true;
     engine::Log::Info(fallen ? "The bus fell out of the world" : "The bus is on its roof");
     GameplayScript::instance->ShowAdGamefail();
+  }
+}
+
+void BusSpeedLabel::Update() {
+  if (label_ == nullptr) label_ = gameObject().GetComponent<engine::Text>();
+  if (label_ == nullptr) return;
+  for (stunt::Bus* b : buses) {
+    if (b != nullptr && b->isActiveAndEnabled()) {
+      engine::vec2 v = b->velocity();
+      label_->Format("{} km/h", static_cast<int>(std::lround(std::hypot(v.x, v.y) * 3.6f)));
+      return;
+    }
   }
 }

@@ -4,6 +4,9 @@
 
 #include "engine/script.h"
 
+namespace engine {
+class Text;
+}
 namespace stunt {
 class Bus;
 }
@@ -32,4 +35,14 @@ class CrashWatch : public engine::Script {
  private:
   float onRoof_ = 0.0f;
   bool crashed_ = false;
+};
+
+// The speed meter of a level: the shown bus's speed in km/h.
+class BusSpeedLabel : public engine::Script {
+ public:
+  std::vector<stunt::Bus*> buses;
+  void Update() override;
+
+ private:
+  engine::Text* label_ = nullptr;
 };
