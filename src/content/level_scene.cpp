@@ -171,11 +171,13 @@ class Builder {
     GameObject& finish = e_.CreateObject("finishPoint", &worldObject);
     finish.transform().SetPosition({level_.finish, Ground(level_.finish) + 3.0f, 0.0f});
     stunt::AddBox(finish, {1.0f, 6.0f}, true);
-    finish.AddComponent<FinishPoint>();
+    auto& finishPoint = finish.AddComponent<FinishPoint>();
     world_->Add(finish, {});
 
     auto& crash = worldObject.AddComponent<CrashWatch>();
     crash.buses = holder_->scene.buses;
+    crash.finish = &finishPoint;
+    finishPoint.crashWatch = &crash;
     crash.fallenBelow = level_.course.lowest - 15.0f;
   }
 

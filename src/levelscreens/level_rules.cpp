@@ -18,6 +18,7 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
   // Only a level still being played finishes; a bus rolling on behind the failed dialog
   // does not turn the failure into a win.
   if (GameplayScript::instance == nullptr || GameplayScript::isGameComplete) return;
+  if (crashWatch != nullptr && crashWatch->crashed()) return;
   reached_ = true;
   engine::Log::Info("The bus is through the finish");
   GameplayScript::instance->ShowAdGameComplete();
@@ -25,6 +26,7 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
 
 void CrashWatch::FixedUpdate() {
   if (crashed_ || !GameplayScript::isGameStarted || GameplayScript::isGameComplete) return;
+  if (finish != nullptr && finish->reached()) return;
   stunt::Bus* bus = nullptr;
   for (stunt::Bus* b : buses) {
     if (b != nullptr && b->isActiveAndEnabled()) bus = b;

@@ -13,8 +13,11 @@ class Bus;
 
 // What ends a level on the course: its finish point, and a crash (the bus on its roof for two
 // seconds, or fallen out of the world). Both go through the play screen's delayed endings.
+class CrashWatch;
+
 class FinishPoint : public engine::Script {
  public:
+  CrashWatch* crashWatch = nullptr;  // a bus that has crashed does not finish as well
   void OnTriggerEnter(engine::Collider& other) override;
   bool reached() const { return reached_; }
 
@@ -27,6 +30,7 @@ class CrashWatch : public engine::Script {
   static constexpr float kRoofSeconds = 2.0f;
 
   std::vector<stunt::Bus*> buses;  // the level's buses; the one shown is watched
+  FinishPoint* finish = nullptr;   // past the finish, a crash no longer counts
   float fallenBelow = -30.0f;      // a bus lower than this has left the world
 
   bool crashed() const { return crashed_; }

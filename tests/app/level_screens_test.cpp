@@ -317,6 +317,22 @@ TEST(LevelCrashTest, TwoSecondsOnTheRoofOrAFallFailTheLevel) {
   }
 }
 
+TEST(LevelCrashTest, ACrashedBusThatReachesTheFinishStillFails) {
+  LevelGame game("Levelloop1", {{"stunt", 1}});
+  game.Do("click OkButtonClicked");
+  engine::Transform& t = game.shownBus()->transform();
+  t.SetPosition({t.position().x, 2.0f, 0.0f});
+  t.SetRotation(glm::angleAxis(3.1f, engine::kForward));
+  game.Seconds(2.3);  // the crash is reported; the fail dialog follows two seconds later
+  const float finish = game.level().finish;
+  t.SetPosition({finish - 1.0f, 1.2f, 0.0f});
+  t.SetRotation(engine::kIdentity);
+  game.Seconds(2.5);
+  EXPECT_TRUE(game.Failed());
+  EXPECT_FALSE(game.Complete());
+  EXPECT_EQ(Get(keys::kUserCash), 0);
+}
+
 TEST(LevelCrashTest, ABusThroughTheFinishAfterAFailureDoesNotWin) {
   LevelGame game("Levelloop1", {{"stunt", 1}});
   game.Do("click OkButtonClicked");

@@ -40,6 +40,10 @@ TEST_P(EveryLevelTest, AutopilotFinishesInsideTheTimeLimit) {
   game.Seconds(2.1);
   EXPECT_TRUE(game.Complete());
   EXPECT_FALSE(game.Failed());
+  // The autopilot stops the bus on the run-out, not off the end of the course.
+  game.Seconds(6.0);
+  EXPECT_LT(game.shownBus()->position().x, game.level().courseLength);
+  EXPECT_GT(game.shownBus()->position().y, game.level().course.lowest - 1.0f);
 }
 
 // Standing still, the level fails on its time-out and not before: the fail dialog is up just
