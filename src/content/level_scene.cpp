@@ -216,9 +216,11 @@ class Builder {
     m.FakePoliceMan->SetActive(false);
     m.Dancesound = &Sound("Dancesound", 20.0f, true, true);
     m.Dancesound->GetComponent<engine::AudioSource>()->SetEnabled(false);
-    for (std::size_t i = 0; i < 4; ++i) {
-      GameObject& p = e_.CreateObject(fmt::format("playerPos{}", i + 1), &missionRoot);
-      p.SetActive(false);
+    // Beside the door of buses 1 to 4, wherever the bus stops.
+    for (std::size_t i = 1; i <= 4; ++i) {
+      GameObject& bus = holder_->scene.buses[i]->gameObject();
+      GameObject& p = e_.CreateObject(fmt::format("playerPos{}", i), &bus);
+      p.transform().SetLocalPosition({-2.4f, 0.0f, 0.0f});
       m.playerPos.push_back(&p);
     }
 

@@ -39,7 +39,7 @@ struct MissionObjects {
   engine::GameObject* FakePoliceMan = nullptr;
   engine::GameObject* speedmeter = nullptr;
   engine::GameObject* Dancesound = nullptr;
-  std::vector<engine::GameObject*> playerPos;  // beside each bus's door
+  std::vector<engine::GameObject*> playerPos;  // beside the doors of buses 1 to 4
 };
 
 // What a built level scene holds, for the play-script commands and the window's view.

@@ -134,6 +134,10 @@ bool Body2D::released() const {
   return touched_ || (rigidbody_ != nullptr && !rigidbody_->isKinematic);
 }
 
+Body2D::~Body2D() {
+  if (world_ != nullptr) world_->Remove(*this);
+}
+
 void Body2D::OnDestroy() {
   if (world_ != nullptr) world_->Remove(*this);
 }

@@ -59,6 +59,10 @@ struct BodyOptions {
 // transform and Rigidbody through it.
 class Body2D : public engine::Behaviour {
  public:
+  Body2D() = default;
+  // Also for an object that goes without ever having been shown (and so never hears
+  // OnDestroy).
+  ~Body2D() override;
   b2Body* body() const { return body_; }
   engine::vec2 velocity() const;
   float angle() const;  // radians, anticlockwise

@@ -32,6 +32,10 @@ TEST(LevelMissionTest, MissionLevelsPlaceTaggedObjectsAndOthersDoNot) {
     EXPECT_FALSE(game.ActiveSelf("DanceDialog"));
     EXPECT_GT(m.challanPoint->transform().position().x, 10.0f);
     EXPECT_LT(m.challanPoint->transform().position().x, game.level().finish);
+    ASSERT_EQ(m.playerPos.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(m.playerPos[i]->transform().parent(), &game.level().buses[i + 1]->transform());
+    }
   }
   LevelGame plain("Levelloop1");
   EXPECT_EQ(plain.level().mission.player, nullptr);

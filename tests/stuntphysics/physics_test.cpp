@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include <box2d/box2d.h>
+
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "stunt_scene.h"
@@ -228,6 +230,31 @@ TEST(OnFootTest, ControlPassesFromTheBusToTheCharacterAndBack) {
   s.Run(1.0);
   EXPECT_GT(s.bus->position().x, parked.x + 1.0f);
   EXPECT_EQ(walker->position().x, walked);
+}
+
+}  // namespace
+}  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A body whose object goes mid-level leaves the world; the others go on.
+TEST(LifetimeTest, DestroyedObjectsLeaveTheWorld) {
+  engine::GameObject* shown = nullptr;
+  engine::GameObject* hidden = nullptr;
+  StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+    shown = &Barrier(e, scene, 20.0f);
+    hidden = &Barrier(e, scene, 25.0f);
+    hidden->SetActive(false);  // never shown, so it never hears OnDestroy
+  });
+  const int before = s.world->box2d().GetBodyCount();
+  s.engine().Destroy(*shown);
+  s.engine().Destroy(*hidden);
+  s.Run(0.1);
+  EXPECT_EQ(s.world->box2d().GetBodyCount(), before - 2);
+  stunt::Controls::Player().throttle = 1.0f;
+  s.Run(3.0);
+  EXPECT_GT(s.bus->position().x, 25.0f);
 }
 
 }  // namespace
