@@ -23,6 +23,7 @@ constexpr std::uint16_t kBusMeets = kGround | kLoopIn | kBodies | kSensor;
 constexpr float kNitroPush = 6.0f;  // metres per second squared
 constexpr float kTiltPush = 9.0f;   // radians per second squared at full tilt
 constexpr float kTiltSpin = 4.0f;   // tilting stops adding spin beyond this
+constexpr float kAutopilotCruise = 18.0f;  // metres per second
 
 }  // namespace
 
@@ -126,13 +127,14 @@ void Bus::RideLoop(bool overTheTop) {
 }
 
 Controls Bus::Autopilot() const {
-  // Full throttle, and in the air the bus levels itself for the landing.
+  // Throttle up to a cruise, and in the air the bus levels itself for the landing.
   Controls c;
   if (position().x > Controls::Player().finishLine) {
     c.brake = 1.0f;
     return c;
   }
-  c.throttle = 1.0f;
+  // Held to a cruise that the first bus can reach: a faster bus would overshoot landings.
+  c.throttle = speed() < kAutopilotCruise ? 1.0f : 0.0f;
   if (!grounded()) {
     float spin = body_->body()->GetAngularVelocity();
     c.tilt = std::clamp(2.5f * angle() + 0.6f * spin, -1.0f, 1.0f);

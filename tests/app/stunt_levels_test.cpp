@@ -88,3 +88,30 @@ TEST(LevelRunTest, TheSameLevelAndControlsGiveTheSameRun) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+// Every bus of the garage gets through the hardest level of each set on the autopilot: a
+// faster bus is held to a cruise the landings take.
+TEST(LevelRunTest, EveryGarageBusFinishesTheHardestLevels) {
+  for (int bus = 1; bus <= 6; ++bus) {
+    for (const char* scene : {"Levelloop13", "Levelstunt12", "Levelpipe10", "CityStuntMode"}) {
+      LevelGame game(scene, {{"SelectedBus", bus}});
+      game.Do("click OkButtonClicked");
+      game.Do("drive on");
+      auto* finish = game.engine().Find("finishPoint")->GetComponent<FinishPoint>();
+      const float limit = game.gameplay().LevelTime;
+      double driven = 0.0;
+      while (!finish->reached() && !game.Failed() && driven < limit) {
+        game.Frames(6);
+        driven += 0.1;
+      }
+      EXPECT_TRUE(finish->reached()) << "bus " << bus << " in " << scene << " stopped at x "
+                                     << game.shownBus()->position().x;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace level_test
