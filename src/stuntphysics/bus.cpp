@@ -20,9 +20,9 @@ constexpr float kWheelBase = 2.2f;
 constexpr float kWheelDrop = 0.55f;   // below the body's middle
 constexpr float kWheelShare = 0.08f;  // of the body's mass, each
 constexpr std::uint16_t kBusMeets = kGround | kLoopIn | kBodies | kSensor;
-constexpr float kNitroPush = 6.0f;  // metres per second squared
-constexpr float kTiltPush = 9.0f;   // radians per second squared at full tilt
-constexpr float kTiltSpin = 4.0f;   // tilting stops adding spin beyond this
+constexpr float kNitroPush = 6.0f;         // metres per second squared
+constexpr float kTiltPush = 9.0f;          // radians per second squared at full tilt
+constexpr float kTiltSpin = 4.0f;          // tilting stops adding spin beyond this
 constexpr float kAutopilotCruise = 18.0f;  // metres per second
 
 }  // namespace

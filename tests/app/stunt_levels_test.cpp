@@ -107,8 +107,8 @@ TEST(LevelRunTest, EveryGarageBusFinishesTheHardestLevels) {
         game.Frames(6);
         driven += 0.1;
       }
-      EXPECT_TRUE(finish->reached()) << "bus " << bus << " in " << scene << " stopped at x "
-                                     << game.shownBus()->position().x;
+      EXPECT_TRUE(finish->reached())
+          << "bus " << bus << " in " << scene << " stopped at x " << game.shownBus()->position().x;
     }
   }
 }
