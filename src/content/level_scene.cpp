@@ -45,6 +45,8 @@ constexpr int kBikeEntries = kGarageBuses + 1;
 class LevelHolder : public engine::Script {
  public:
   LevelScene scene;
+  // Also when the engine goes with the scene still up, without its hooks.
+  ~LevelHolder() override { OnDestroy(); }
 
  protected:
   void Awake() override { LevelScene::current = &scene; }

@@ -35,6 +35,11 @@ void GameplayScript::Awake() {
   instance = this;
 }
 
+GameplayScript::~GameplayScript() {
+  // An engine that goes with the level still up does not call OnDestroy.
+  if (instance == this) instance = nullptr;
+}
+
 void GameplayScript::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

@@ -33,6 +33,8 @@ class GameplayScript : public engine::Script {
   std::vector<engine::GameObject*> Bike;  // indexed by the stored bus number
   bool nitroCheck = false;
 
+  ~GameplayScript() override;
+
   static GameplayScript* instance;
   static bool isGameStarted;
   static bool isGameComplete;
