@@ -137,8 +137,8 @@ class Builder {
     for (int i = 0; i < kBikeEntries; ++i) {
       GameObject& bus = e_.CreateObject(fmt::format("Bus{}", i), &buses);
       bus.SetActive(false);
-      const stunt::BusSpec& spec = data_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
-      stunt::Bus& b = stunt::Bus::Build(*world_, bus, spec, {5.0f, Ground(5.0f) + 1.1f});
+      const stunt::BusModel& model = data_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
+      stunt::Bus& b = stunt::Bus::Build(*world_, bus, model, {5.0f, Ground(5.0f) + 1.1f});
       holder_->scene.buses.push_back(&b);
     }
 

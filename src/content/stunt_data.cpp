@@ -131,7 +131,7 @@ StuntData LoadStuntData() {
       garage.Array(garage.root(), "", "garage", kGarageBuses, kGarageBuses);
   for (std::size_t i = 0; i < buses.size(); ++i) {
     std::string where = DataFile::Item("", "garage", i);
-    stunt::BusSpec bus;
+    stunt::BusModel bus;
     bus.name = garage.Text(buses[i], where, "name");
     bus.power = garage.Float(buses[i], where, "power", 20.0f, 1000.0f);
     bus.topSpeed = garage.Float(buses[i], where, "topSpeed", 5.0f, 60.0f);

@@ -26,8 +26,8 @@ struct StuntLevel {
 };
 
 struct StuntData {
-  std::vector<StuntLevel> levels;      // every level scene and the free mode
-  std::vector<stunt::BusSpec> garage;  // the six buses, bus 1 first
+  std::vector<StuntLevel> levels;       // every level scene and the free mode
+  std::vector<stunt::BusModel> garage;  // the six buses, bus 1 first
   const StuntLevel* Find(std::string_view scene) const;
 };
 

@@ -27,7 +27,7 @@ constexpr float kAutopilotCruise = 18.0f;  // metres per second
 
 }  // namespace
 
-Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2 position) {
+Bus& Bus::Build(World& world, engine::GameObject& bus, const BusModel& model, vec2 position) {
   engine::Engine& e = bus.engine();
   bus.tag = "gadi";
   bus.transform().SetPosition({position.x, position.y, 0.0f});
@@ -43,7 +43,7 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
   engine::Collider& doorVolume = AddBox(door, {2.6f, 2.2f}, true);
 
   BodyOptions body;
-  body.density = spec.mass / (kLength * kHeight);
+  body.density = model.mass / (kLength * kHeight);
   body.friction = 0.3f;
   body.layer = kBus;
   body.mask = kBusMeets;
@@ -52,7 +52,7 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
   world.AddCollider(chassis, doorVolume, body);
 
   auto& self = bus.AddComponent<Bus>();
-  self.spec_ = spec;
+  self.model_ = model;
   self.world_ = &world;
   self.body_ = &chassis;
   self.rigidbody_ = &rigidbody;
@@ -65,8 +65,8 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
     wheel.AddComponent<engine::Rigidbody>();
     AddCircle(wheel, kWheelRadius);
     BodyOptions tyre;
-    tyre.density = spec.mass * kWheelShare / (b2_pi * kWheelRadius * kWheelRadius);
-    tyre.friction = spec.grip;
+    tyre.density = model.mass * kWheelShare / (b2_pi * kWheelRadius * kWheelRadius);
+    tyre.friction = model.grip;
     tyre.layer = kBus;
     tyre.mask = kBusMeets;
     tyre.angularDamping = 0.0f;
@@ -76,7 +76,7 @@ Bus& Bus::Build(World& world, engine::GameObject& bus, const BusSpec& spec, vec2
     b2WheelJointDef joint;
     joint.Initialize(chassis.body(), w.body(), w.body()->GetPosition(), b2Vec2(0.0f, 1.0f));
     joint.enableMotor = true;
-    joint.maxMotorTorque = spec.power;
+    joint.maxMotorTorque = model.power;
     joint.motorSpeed = 0.0f;
     joint.enableLimit = true;
     joint.lowerTranslation = -0.25f;
@@ -147,25 +147,25 @@ void Bus::Apply(const Controls& c) {
   if (parked()) {
     for (b2WheelJoint* j : joints_) {
       j->SetMotorSpeed(0.0f);
-      j->SetMaxMotorTorque(spec_.power * 4.0f);
+      j->SetMaxMotorTorque(model_.power * 4.0f);
     }
     return;
   }
   b2Body* chassis = body_->body();
   b2Vec2 forward = chassis->GetWorldVector({1.0f, 0.0f});
   float along = b2Dot(chassis->GetLinearVelocity(), forward);
-  float wheelSpeed = spec_.topSpeed / kWheelRadius;
+  float wheelSpeed = model_.topSpeed / kWheelRadius;
   float motorSpeed = 0.0f;
-  float torque = spec_.power * 0.02f;  // rolling on
+  float torque = model_.power * 0.02f;  // rolling on
   if (c.throttle > 0.0f) {
     motorSpeed = -wheelSpeed * std::min(c.throttle, 1.0f);
-    torque = spec_.power;
+    torque = model_.power;
   } else if (c.brake > 0.0f) {
     if (along > 0.5f) {
-      torque = spec_.power * 1.5f * std::min(c.brake, 1.0f);
+      torque = model_.power * 1.5f * std::min(c.brake, 1.0f);
     } else {
       motorSpeed = 0.3f * wheelSpeed * std::min(c.brake, 1.0f);
-      torque = spec_.power * 0.5f;
+      torque = model_.power * 0.5f;
     }
   }
   for (b2WheelJoint* j : joints_) {

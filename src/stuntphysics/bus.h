@@ -20,7 +20,7 @@ class Body2D;
 class World;
 
 // A bus of the garage as the physics sees it.
-struct BusSpec {
+struct BusModel {
   std::string name;
   float power = 400.0f;    // torque of each wheel motor
   float topSpeed = 22.0f;  // metres per second the motors turn for
@@ -40,10 +40,10 @@ class Bus : public engine::Script {
   // Builds the physics of `bus` (tagged "gadi", with its wheels as children "rearWheel" and
   // "frontWheel", a bumper volume "bumper" and a door volume "door" tagged "sitcar") at
   // `position`, the middle of its body.
-  static Bus& Build(World& world, engine::GameObject& bus, const BusSpec& spec,
+  static Bus& Build(World& world, engine::GameObject& bus, const BusModel& model,
                     engine::vec2 position);
 
-  const BusSpec& spec() const { return spec_; }
+  const BusModel& model() const { return model_; }
   Body2D& body() const { return *body_; }
   engine::vec2 position() const;
   engine::vec2 velocity() const;
@@ -65,7 +65,7 @@ class Bus : public engine::Script {
   Controls Autopilot() const;
   void Apply(const Controls& c);
 
-  BusSpec spec_;
+  BusModel model_;
   World* world_ = nullptr;
   Body2D* body_ = nullptr;
   engine::Rigidbody* rigidbody_ = nullptr;

@@ -60,10 +60,11 @@ struct LoopCase {
 TEST(LoopTest, OnlyABusAtSpeedGetsRound) {
   for (LoopCase c : {LoopCase{24, 6, true}, LoopCase{18, 4, true}, LoopCase{12, 6, false},
                      LoopCase{9, 4.5f, false}}) {
-    stunt::BusSpec spec;
-    spec.power = 100;
-    spec.topSpeed = c.topSpeed;
-    StuntScene s({{K::Flat, 40}, {.kind = K::Loop, .radius = c.radius}, {K::Flat, 60}}, true, spec);
+    stunt::BusModel model;
+    model.power = 100;
+    model.topSpeed = c.topSpeed;
+    StuntScene s({{K::Flat, 40}, {.kind = K::Loop, .radius = c.radius}, {K::Flat, 60}}, true,
+                 model);
     stunt::Controls::Player().autopilot = true;
     const float exit = 40 + 2 * c.radius + 3;
     for (int i = 0; i < 500 && s.bus->position().x < exit; ++i) s.Run(0.02);

@@ -20,7 +20,7 @@ using K = stunt::Piece::Kind;
 // start. `extra` adds objects before the world object's hooks run.
 class StuntScene {
  public:
-  explicit StuntScene(std::vector<Piece> pieces, bool withBus = true, stunt::BusSpec spec = {},
+  explicit StuntScene(std::vector<Piece> pieces, bool withBus = true, stunt::BusModel model = {},
                       std::function<void(engine::Engine&, StuntScene&)> extra = {}) {
     engine::Log::SetEchoToStderr(false);
     stunt::Controls::Reset();
@@ -31,7 +31,7 @@ class StuntScene {
       course = stunt::LayOut(pieces);
       stunt::BuildCourse(*world, course, holder, 0.9f);
       if (withBus) {
-        bus = &stunt::Bus::Build(*world, e.CreateObject("bus"), spec, {3.0f, 1.1f});
+        bus = &stunt::Bus::Build(*world, e.CreateObject("bus"), model, {3.0f, 1.1f});
       }
       if (extra) extra(e, *this);
     });
