@@ -1,5 +1,5 @@
 # Runs the game on a virtual display with --screenshot and checks the picture it wrote: a
-# PNG signature, an IHDR chunk of the window's size, and all of its rows present.
+# PNG signature, an IHDR chunk of the window's size, and its closing chunk.
 # Inputs: XVFB_RUN, BUSRACE, PNG, DATA_DIR, WIDTH, HEIGHT; SCENE (default Sandbox) and a
 # SCRIPT that sets the scene up before the picture.
 file(REMOVE "${PNG}")
@@ -45,10 +45,11 @@ math(EXPR height "0x${h}")
 if(NOT width EQUAL WIDTH OR NOT height EQUAL HEIGHT)
   message(FATAL_ERROR "${PNG} is ${width}x${height}, expected ${WIDTH}x${HEIGHT}")
 endif()
-# Stored without compression: every row of RGB pixels and its filter byte is in the file.
+# Compressed, so only its end can be checked: the closing IEND chunk, after the pixels.
 file(SIZE "${PNG}" size)
-math(EXPR rows "(${WIDTH} * 3 + 1) * ${HEIGHT}")
-if(size LESS rows)
-  message(FATAL_ERROR "${PNG} holds ${size} bytes, fewer than its ${rows} bytes of rows")
+math(EXPR tail "${size} - 12")
+file(READ "${PNG}" iend OFFSET ${tail} HEX)
+if(NOT iend STREQUAL "0000000049454e44ae426082")
+  message(FATAL_ERROR "${PNG} does not end with an IEND chunk: ${iend}")
 endif()
 message(STATUS "${PNG}: ${width}x${height}, ${size} bytes")

@@ -5,7 +5,7 @@
 #include "app/game.h"
 
 #ifdef BUSRACE_HAS_WINDOW
-#include "app/window.h"
+#include "app/window/window.h"
 #endif
 
 namespace {
@@ -19,6 +19,7 @@ struct CommandLine {
   double seconds = 5.0;
   double frameRate = 60.0;
   std::string screenshot;
+  std::string frameTimes;
 };
 
 int Run(const CommandLine& line) {
@@ -30,8 +31,9 @@ int Run(const CommandLine& line) {
   if (!game.ok()) return 2;
 
 #ifdef BUSRACE_HAS_WINDOW
+  const app::WindowOptions window{line.screenshot, line.frameTimes};
   if (!line.headless && line.script.empty()) {
-    if (auto code = app::RunWindow(game, line.screenshot)) return *code;
+    if (auto code = app::RunWindow(game, window)) return *code;
   }
   if (!line.script.empty() && !line.screenshot.empty()) {
     // The script sets the scene up; the window then draws where it left off.
@@ -39,7 +41,7 @@ int Run(const CommandLine& line) {
         code != 0) {
       return code;
     }
-    return app::RunWindow(game, line.screenshot).value_or(1);
+    return app::RunWindow(game, window).value_or(1);
   }
 #else
   if (!line.headless) std::cerr << "This build has no window; running headless.\n";
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--screenshot", line.screenshot,
                  "Window: write a PNG of the first frames (after --script, if given) and quit");
+  cli.add_option("--frame-times", line.frameTimes,
+                 "Window: write each frame's update and draw time (milliseconds) to this file");
   CLI11_PARSE(cli, argc, argv);
 
   try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,9 +8,14 @@
 
 namespace app {
 
+struct WindowOptions {
+  std::string screenshot;  // write a PNG of the first frames and quit
+  std::string frameTimes;  // write each frame's update and draw time to this file
+};
+
 // Plays the game in a window until the window closes or the game quits, and returns the
 // exit code. With a screenshot path it renders the first frames, writes the last of them
 // as a PNG and returns. Without a display it returns nothing, and the caller runs headless.
-std::optional<int> RunWindow(app::Game& game, const std::string& screenshotPath);
+std::optional<int> RunWindow(app::Game& game, const WindowOptions& options);
 
 }  // namespace app

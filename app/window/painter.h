@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <span>
+
+#include "app/window/draw_types.h"
+
+namespace app::window {
+
+// Filled shapes through SDL's geometry rendering, built on the stack each call.
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer);
+
+  void Fill(const Rect& rc, SDL_Color c);
+  void Outline(const Rect& rc, SDL_Color c, float width = 1.0f);
+  void FillRounded(const Rect& rc, float radius, SDL_Color c);
+  void FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c);
+  void FillTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colour);
+  // A convex polygon, as a fan from its first point; at most 64 points.
+  void FillConvex(std::span<const SDL_FPoint> points, SDL_Color c);
+  void FillDisc(SDL_FPoint centre, float radius, SDL_Color c);
+  void Ring(SDL_FPoint centre, float radius, float width, SDL_Color c);
+  // Part of a ring from angle `from` to `to` (radians, 0 pointing right, clockwise on screen).
+  void Arc(SDL_FPoint centre, float radius, float width, float from, float to, SDL_Color c);
+  void WireCircle(SDL_FPoint centre, float radius, SDL_Color c);
+  // A segment as a thin quad, at least one pixel wide.
+  void Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c);
+
+  SDL_Renderer* renderer() const { return r_; }
+
+ private:
+  static constexpr int kCornerSteps = 5;
+  static constexpr int kRoundPoints = 4 * (kCornerSteps + 1);
+  static constexpr int kDiscSteps = 32;
+  SDL_Renderer* r_;
+  std::array<SDL_FPoint, kCornerSteps + 1> corner_{};
+  std::array<SDL_FPoint, kDiscSteps> disc_{};
+};
+
+}  // namespace app::window
