@@ -345,9 +345,12 @@ void SimulatedNetwork::EnsureAttached() {
     s.attachedEngine = nullptr;
     ++s.attachGeneration;
     old->RemoveFrameService(s.serviceId);
+    old->SetCoverCheck(nullptr);
   }
   auto guard = std::make_shared<AttachGuard>(++s.attachGeneration);
   s.serviceId = current->AddFrameService([guard] { SimulatedNetwork::Get().FrameService(); });
+  // The advertisement's screen covers the game's: the game stands still under it.
+  current->SetCoverCheck([] { return SimulatedNetwork::Get().CoversGame(); });
   s.attachedEngine = current;
   RegisterFocusListener();
 }
@@ -700,6 +703,12 @@ std::optional<ShownAd> SimulatedNetwork::Showing() const {
   double opened = s.display->openedAt.value_or(s.now);
   return ShownAd{s.display->ad->format(), s.display->ad->unitId(), std::max(0.0, s.now - opened),
                  s.display->rewardGranted};
+}
+
+bool SimulatedNetwork::CoversGame() const {
+  const Impl& s = *impl_;
+  std::lock_guard lock(s.mutex);
+  return s.display.has_value();
 }
 
 bool SimulatedNetwork::IsShowing(Format format) const {

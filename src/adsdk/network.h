@@ -98,6 +98,9 @@ class SimulatedNetwork {
   void FailNextShow();
 
   std::optional<ShownAd> Showing() const;
+  // A full-screen advertisement is on display: its screen covers the game's, and the
+  // engine runs no frame of the game until it closes.
+  bool CoversGame() const;
   // Full-screen formats: on display. Banner and rectangle: a loaded view not hidden.
   bool IsShowing(Format format) const;
   std::vector<VisibleView> VisibleViews() const;

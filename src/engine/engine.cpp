@@ -335,6 +335,11 @@ void Engine::SwitchScene(int buildIndex) {
 void Engine::Step(double frameSeconds) {
   Engine* outer = current;
   current = this;
+  if (covered()) {
+    CoveredFrame(frameSeconds);
+    current = outer;
+    return;
+  }
   Input::BeginFrame();
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = static_cast<float>(frameSeconds);
@@ -413,6 +418,22 @@ void Engine::Step(double frameSeconds) {
   FlushDestroyed();
   std::erase(scripts_, static_cast<Script*>(nullptr));
   current = outer;
+}
+
+// The game stands still under a full-screen advertisement, as on a phone where the
+// advertisement's screen covers the game's: the device's clock and services go on.
+void Engine::CoveredFrame(double frameSeconds) {
+  Time::unscaledDeltaTime_ = static_cast<float>(frameSeconds);
+  Time::deltaTime_ = 0.0f;
+  Time::unscaledTime_ += frameSeconds;
+  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
+  mainThread_.Drain();
+  FlushDestroyed();
+  std::erase(scripts_, static_cast<Script*>(nullptr));
+}
+
+void Engine::SetCoverCheck(std::function<bool()> covered) {
+  coverCheck_ = std::move(covered);
 }
 
 void Engine::RunFrames(int frames, double frameSeconds) {

@@ -77,6 +77,11 @@ class Engine {
   // Work of the device's services done once per frame, just before main-thread actions.
   int AddFrameService(std::function<void()> service);
   void RemoveFrameService(int id);
+  // What tells whether something of the device (a full-screen advertisement) covers the
+  // game. A covered frame runs nothing of the game: only unscaled time, the device's
+  // services and the main-thread actions go on. nullptr: never covered.
+  void SetCoverCheck(std::function<bool()> covered);
+  bool covered() const { return coverCheck_ && coverCheck_(); }
 
   bool drawGizmos = false;
   int asyncLoadFrames() const { return options_.asyncLoadFrames; }
@@ -120,6 +125,7 @@ class Engine {
     bool operator<(const Contact& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
   };
 
+  void CoveredFrame(double frameSeconds);
   void SwitchScene(int buildIndex);
   void ActivateFrom(std::size_t firstObject);
   void UpdateFlags(GameObject& object);
@@ -175,6 +181,7 @@ class Engine {
 
   MainThreadQueue mainThread_;
   std::vector<std::pair<int, std::function<void()>>> services_;
+  std::function<bool()> coverCheck_;
   int nextServiceId_ = 1;
 
   Engine* previous_ = nullptr;

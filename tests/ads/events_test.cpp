@@ -65,12 +65,18 @@ TEST_P(EventLineTest, EveryEventOfTheViewOnScreenIsLoggedOnce) {
     case Format::Banner:
       break;  // the ready step's main-menu banner
   }
-  const auto frames = engine::Time::frameCount();
   Run(1.0);
   ASSERT_TRUE(network().IsShowing(c.format));
-  // The game runs on under the advertisement.
+  const auto frames = engine::Time::frameCount();
+  Run(0.5);
+  // The manager pauses nothing. A full-screen advertisement's screen covers the game's, so
+  // no frame of the game runs under it; a view on the game's screen lets the game run on.
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_GE(engine::Time::frameCount(), frames + 59);
+  if (IsFullScreen(c.format)) {
+    EXPECT_EQ(engine::Time::frameCount(), frames);
+  } else {
+    EXPECT_GE(engine::Time::frameCount(), frames + 29);
+  }
   ASSERT_TRUE(network().Click(c.format));
   Run(0.1);
   if (IsFullScreen(c.format)) {

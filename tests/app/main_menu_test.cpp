@@ -72,6 +72,7 @@ TEST_F(MainMenuTest, ASecondPlayShowsAFullBarWithoutMovement) {
   auto play = [&] {
     std::vector<float> seen;
     Click("PlayButton");
+    CloseAd();  // the interstitial stands the menu still until it goes
     for (int i = 0; i < 66; ++i) {
       Frames(1);
       if (Active("MainMenuPanel")) seen.push_back(bar->value());

@@ -81,3 +81,39 @@ TEST_F(RaceAdsTest, EachWayOutOfARaceOrThePausePanelShowsAnInterstitial) {
 
 }  // namespace
 }  // namespace race_test
+
+namespace race_test {
+namespace {
+
+// The advertisement's screen covers the race: nothing of the game runs until it closes,
+// while the advertisement's own clock goes on.
+TEST_F(RaceAdsTest, AnInterstitialOnResumeStandsTheRaceStillUntilItCloses) {
+  StartRace({.laps = 3, .opponents = 2});
+  Go();
+  Seconds(2);
+  Click("PauseButton");
+  Click("ResumeButton");
+  Frames(1);
+  ASSERT_TRUE(net().IsShowing(Format::Interstitial));
+  const int ticks = gm().ClockTicks();
+  const std::string clock = Text("timeTxt");
+  const engine::vec3 rival = gm().position_cars[1]->transform().position();
+  const double gameTime = engine::Time::time();
+
+  Seconds(2.5);
+  EXPECT_EQ(gm().ClockTicks(), ticks);
+  EXPECT_EQ(Text("timeTxt"), clock);
+  EXPECT_EQ(gm().position_cars[1]->transform().position(), rival);
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);  // nobody paused the game
+  ASSERT_TRUE(net().Showing().has_value());
+  EXPECT_GE(net().Showing()->secondsOnScreen, 2.4);
+
+  ASSERT_TRUE(net().Close());
+  Seconds(1);
+  EXPECT_GT(gm().ClockTicks(), ticks + 20);
+  EXPECT_NE(gm().position_cars[1]->transform().position(), rival);
+}
+
+}  // namespace
+}  // namespace race_test

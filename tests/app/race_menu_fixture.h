@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ads/ad_manager.h"
+#include "adsdk/network.h"
 #include "app/game.h"
 #include "audio/audio_script.h"
 #include "engine/audio.h"
@@ -49,8 +50,20 @@ class RaceMenuTest : public ::testing::Test {
     Run(0.1);
   }
 
-  void Run(double seconds) { game->engine().RunSeconds(seconds, kFrame); }
+  // Seconds of the game's own time. A full-screen advertisement that closes by itself stands
+  // the game still while it is up, so its frames do not count; one that waits for the player
+  // (manual mode) lets the seconds pass on the advertisement's screen.
+  void Run(double seconds) {
+    const adsdk::SimulatedNetwork& net = adsdk::SimulatedNetwork::Get();
+    for (double ran = 0.0; ran + 1e-9 < seconds;) {
+      const bool covered = game->engine().covered();
+      game->engine().Step(kFrame);
+      if (!covered || net.manual()) ran += kFrame;
+    }
+  }
   void Frames(int n) { game->engine().RunFrames(n, kFrame); }
+  // The player closes the full-screen advertisement on display, if there is one.
+  static void CloseAd() { adsdk::SimulatedNetwork::Get().Close(); }
 
   void RunUntilScene(std::string_view scene, double limitSeconds = 10.0) {
     for (double t = 0; t < limitSeconds && Scene() != scene; t += kFrame) Frames(1);

@@ -39,7 +39,7 @@ class TournamentTest : public RaceMenuTest {
     Run(delay);
     for (double t = 0; t < 1.0 && (GameManager::instance == before || !Active("GoButton"));
          t += kFrame) {
-      Frames(1);
+      Run(kFrame);  // an interstitial shown by Retry stands the game still meanwhile
     }
     ASSERT_EQ(Scene(), "mode1");
     EXPECT_GE(ModeSelection::trackNo, 1);
