@@ -288,6 +288,7 @@ class Builder {
         Object(fmt::format("wp{}", i), &route, td.points[i]);
       }
       info.trackWayPoints = &route.AddComponent<vehicle::WaypointRoute>();
+      info.trackWayPoints->roadWidth = kRoadWidth;
 
       // The road: one strip per leg, a disc at every bend.
       GameObject& road = Object("road", &track);

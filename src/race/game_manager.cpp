@@ -200,6 +200,7 @@ void GameManager::SetTheEnvir() {
   trackinfo& track = *tracks[trackNo];
   counter_->waypointsContainer = track.trackWayPoints;
   player_->displayName = "You";
+  player_->road = track.trackWayPoints;
   if (m_cam != nullptr) {
     if (auto* chase = m_cam->GetComponent<vehicle::ChaseCamera>()) chase->target = player_;
   }
@@ -211,6 +212,7 @@ void GameManager::SetTheEnvir() {
     auto* driver = bus.GetComponent<vehicle::AIDriver>();
     auto* controller = bus.GetComponent<vehicle::VehicleController>();
     driver->route = track.trackWayPoints;
+    controller->road = track.trackWayPoints;
     driver->opponentBuscheckpointTime = track.opponentBuscheckpointTime;
     driver->lapHook = [this](vehicle::AIDriver& d) { AILapHook(d); };
 

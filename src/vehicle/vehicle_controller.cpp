@@ -52,6 +52,11 @@ void VehicleController::Unfreeze() {
   frozenWithoutBody_ = false;
 }
 
+bool VehicleController::offRoad() const {
+  if (road == nullptr || road->roadWidth <= 0.0f || road->size() < 2) return false;
+  return road->DistanceTo(transform().position()) > road->roadWidth * 0.5f;
+}
+
 void VehicleController::SyncWaypoints() {
   if (ai_) {
     waypointsPassed = ai_->waypointsPassed;
@@ -79,6 +84,7 @@ void VehicleController::FixedUpdate() {
     return;
   }
   Move(Command(), dt);
+  ResolveContacts();
   // The model, not the body's own velocity, moves the bus.
   if (engine::Rigidbody* body = Body()) {
     body->velocity = engine::vec3{0.0f};
@@ -112,7 +118,15 @@ DriveCommand VehicleController::Command() {
 void VehicleController::Move(const DriveCommand& command, float dt) {
   engine::Transform& t = transform();
   float boost = nitroPressed ? nitroAccelerationFactor : 1.0f;
-  speed_ = NextSpeed(handling, speed_, command, topSpeed(), boost, dt);
+  float top = topSpeed();
+  const bool rough = offRoad();
+  if (rough) top *= offRoadSpeedFactor;
+  speed_ = NextSpeed(handling, speed_, command, top, boost, dt);
+  // Grass and gravel drag a fast bus down much harder than coasting would.
+  if (rough && std::abs(speed_) > top) {
+    speed_ = speed_ > 0.0f ? std::max(top, speed_ - offRoadDrag * dt)
+                           : std::min(-top, speed_ + offRoadDrag * dt);
+  }
   // Turning follows the direction of travel: in reverse the same lock turns the other way.
   float turn = std::clamp(command.steer, -1.0f, 1.0f) * MaxYawRate(handling, speed_);
   if (speed_ < 0.0f) turn = -turn;

@@ -42,12 +42,26 @@ class VehicleController : public engine::Script {
 
   Handling handling;
 
+  // Buses are solid to each other: a bus that runs into another pushes it aside and both
+  // lose the speed they had towards each other. The body is a capsule along the bus, as
+  // wide and as long as its box collider (or these, when set above zero).
+  bool solid = true;
+  float bodyWidth = 0.0f;
+  float bodyLength = 0.0f;
+  // The road the bus drives on; off it the ground holds the bus back to this share of its
+  // top speed. nullptr: all ground is road.
+  const WaypointRoute* road = nullptr;
+  float offRoadSpeedFactor = 0.45f;
+  float offRoadDrag = 9.0f;  // m/s^2 lost while faster than the ground allows
+
   float speed() const { return speed_; }  // m/s along the heading; negative in reverse
   float speedKmh() const { return speed_ * kKmhPerMetrePerSecond; }
   // The speed the bus may reach now, in m/s, nitro included.
   float topSpeed() const;
 
   bool frozen();
+  // Off the road this bus is given, now.
+  bool offRoad() const;
   // Makes the rigid body kinematic: the bus stops where it is. A bus without a body keeps
   // the state itself.
   void Freeze();
@@ -63,6 +77,9 @@ class VehicleController : public engine::Script {
   void Update() override;
   void FixedUpdate() override;
 
+  VehicleController();
+  ~VehicleController() override;
+
  protected:
   void Awake() override;
 
@@ -70,6 +87,11 @@ class VehicleController : public engine::Script {
   engine::Rigidbody* Body();
   DriveCommand Command();
   void Move(const DriveCommand& command, float dt);
+  // Pushes this bus and every other solid bus it overlaps apart (bus_contacts.cpp).
+  void ResolveContacts();
+  void PushApart(VehicleController& other);
+  float Width() const;
+  float Length() const;
 
   float speed_ = 0.0f;
   AIDriver* ai_ = nullptr;

@@ -13,6 +13,10 @@ namespace vehicle {
 // from the children's transforms each time, so a scene may move them.
 class WaypointRoute : public engine::Component {
  public:
+  // The road along the route, centred on it: metres from edge to edge; 0 when the route
+  // has no road of its own.
+  float roadWidth = 0.0f;
+
   int size() const;
   engine::Transform& waypoint(int index) const;
   // World position of point `index`, taken modulo the number of points; a route without

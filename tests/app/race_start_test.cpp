@@ -254,6 +254,8 @@ TEST_F(SpeedDialTest, DialFollowsThePlayersBusInKilometresPerHour) {
   GameManager& race = StartRace({.opponents = 1});
   EXPECT_EQ(Text("busSpeedText"), "0");
   Go();
+  // The rival waits on the grid: buses are solid, and one cutting across would slow ours.
+  race.OpponentCars[0]->GetComponent<vehicle::VehicleController>()->Freeze();
   std::ostringstream out;
   ASSERT_EQ(game().MakePlayScript(out)->RunLine("drive on").status, app::Outcome::Status::Ok);
   Seconds(4);
