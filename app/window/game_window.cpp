@@ -58,7 +58,7 @@ bool GameWindow::Open() {
     return false;
   }
   videoUp_ = true;
-  const bool shot = !options_.screenshot.empty();
+  const bool shot = !options_.screenshot.empty() || options_.quiet;
   // Without a display SDL falls back to a window nobody sees: fine for a screenshot, but
   // a game to play then runs headless, unless that driver was asked for by name.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -217,7 +217,7 @@ void GameWindow::Draw() {
 }
 
 bool GameWindow::HandleEvents() {
-  const bool shot = !options_.screenshot.empty();
+  const bool shot = !options_.screenshot.empty() || options_.quiet;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {

@@ -1,12 +1,16 @@
 #include "app/window/ui_layer.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
+#include "app/window/pictures.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
+#include "frontend/mode_selection.h"
 
 namespace app::window {
 namespace {
@@ -14,10 +18,15 @@ namespace {
 // The UI is laid out for this screen and scaled uniformly into the safe area.
 constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
+// Reference pixels kept between two buttons side by side, and between a dialog's edge and
+// its buttons.
+constexpr float kButtonGap = 8.0f;
+constexpr float kDialogMargin = 6.0f;
 
-constexpr SDL_Color kButtonColour{44, 92, 168, 255};
-constexpr SDL_Color kBarBack{58, 62, 72, 255};
-constexpr SDL_Color kBarFill{86, 190, 96, 255};
+constexpr SDL_Color kButtonColour{44, 104, 196, 255};
+constexpr SDL_Color kChosenRing{255, 204, 64, 255};
+constexpr SDL_Color kBarBack{40, 44, 54, 255};
+constexpr SDL_Color kBarFill{86, 196, 104, 255};
 
 Rect Place(const engine::UIRect& ui, const Rect& parent, float scale) {
   const float w = ui.size.x * scale, h = ui.size.y * scale;
@@ -26,7 +35,27 @@ Rect Place(const engine::UIRect& ui, const Rect& parent, float scale) {
   return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 
+bool Live(const engine::Behaviour* b) {
+  return b != nullptr && b->isActiveAndEnabled();
+}
+
+// Button families whose argument is one value of a choice, and where the chosen value is
+// kept: the race parameters, or the label of the panel that shows it.
+struct Family {
+  std::string_view name;
+  std::string_view label;  // a sibling label showing the choice; empty: the race parameters
+};
+constexpr std::array<Family, 5> kFamilies = {{{"TrackSelectionButton", ""},
+                                              {"RaceTypeButton", ""},
+                                              {"LapsButton", "LapCount"},
+                                              {"OpponentsButton", "AiCount"},
+                                              {"DifficultyButton", "Difficulity"}}};
+
 }  // namespace
+
+bool Placed::ownButton() const {
+  return Live(widgets.button);
+}
 
 Widgets WidgetsOf(const engine::GameObject& o) {
   Widgets w;
@@ -51,53 +80,247 @@ void UiLayer::Layout(const engine::Engine& engine, const Canvas& /*canvas*/, con
   placed_.clear();
   scale_ = std::min(safe.w / kReferenceWidth, safe.h / kReferenceHeight);
   for (const auto& o : engine.objects()) {
-    if (o->transform().parent() == nullptr && o->activeInHierarchy()) Walk(*o, safe, nullptr, 0);
+    if (o->transform().parent() == nullptr && o->activeInHierarchy()) {
+      Walk(*o, nullptr, safe, nullptr, 0);
+    }
   }
+  KeepButtonsApart();
+  MarkCovered();
 }
 
 // Parents before their children; an object without a rectangle passes its parent's on.
-void UiLayer::Walk(engine::GameObject& o, const Rect& parent, engine::Button* owner, int depth) {
+void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
+                   engine::Button* owner, int depth) {
   Rect rc = parent;
   if (const auto* ui = o.GetComponent<engine::UIRect>()) {
     rc = Place(*ui, parent, scale_);
-    Placed p{&o, rc, WidgetsOf(o), owner, depth};
-    if (p.widgets.button != nullptr && p.widgets.button->isActiveAndEnabled()) {
+    Placed p{};
+    p.object = &o;
+    p.parent = parentObject;
+    p.rect = rc;
+    p.widgets = WidgetsOf(o);
+    p.owner = owner;
+    p.depth = depth;
+    if (p.ownButton()) {
       owner = p.widgets.button;
       p.owner = owner;
+      p.chosen = IsChosen(o);
+    }
+    if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
+      for (engine::Transform* child : o.transform().children()) {
+        if (child->gameObject().activeInHierarchy()) {
+          p.panel = true;
+          break;
+        }
+      }
     }
     placed_.push_back(p);
+    parentObject = &o;
   }
   for (engine::Transform* child : o.transform().children()) {
     engine::GameObject& g = child->gameObject();
-    if (g.activeInHierarchy()) Walk(g, rc, owner, depth + 1);
+    if (g.activeInHierarchy()) Walk(g, parentObject, rc, owner, depth + 1);
+  }
+}
+
+// Buttons side by side on one panel keep a gap, and a dialog's buttons stay inside it.
+void UiLayer::KeepButtonsApart() {
+  const float gap = kButtonGap * scale_;
+  const float margin = kDialogMargin * scale_;
+  std::vector<std::size_t> buttons;
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    if (placed_[i].ownButton()) buttons.push_back(i);
+  }
+  for (std::size_t bi = 0; bi < buttons.size(); ++bi) {
+    Placed& a = placed_[buttons[bi]];
+    for (std::size_t bj = bi + 1; bj < buttons.size(); ++bj) {
+      Placed& b = placed_[buttons[bj]];
+      if (a.parent != b.parent) continue;
+      Rect ea{a.rect.x - gap * 0.5f, a.rect.y - gap * 0.5f, a.rect.w + gap, a.rect.h + gap};
+      if (!ea.Overlaps(b.rect)) continue;
+      // Give way along the axis where they overlap least; each gives half.
+      const float overX =
+          std::min(a.rect.right(), b.rect.right()) - std::max(a.rect.x, b.rect.x) + gap;
+      const float overY =
+          std::min(a.rect.bottom(), b.rect.bottom()) - std::max(a.rect.y, b.rect.y) + gap;
+      Rect& left = a.rect.cx() <= b.rect.cx() ? a.rect : b.rect;
+      Rect& right = &left == &a.rect ? b.rect : a.rect;
+      Rect& top = a.rect.cy() <= b.rect.cy() ? a.rect : b.rect;
+      Rect& bottom = &top == &a.rect ? b.rect : a.rect;
+      if (overX <= overY) {
+        const float cut = overX * 0.5f;
+        left.w = std::max(left.w - cut, 4.0f);
+        right.x += cut;
+        right.w = std::max(right.w - cut, 4.0f);
+      } else {
+        const float cut = overY * 0.5f;
+        top.h = std::max(top.h - cut, 4.0f);
+        bottom.y += cut;
+        bottom.h = std::max(bottom.h - cut, 4.0f);
+      }
+    }
+  }
+  // Inside the dialog or panel that holds them.
+  for (std::size_t i : buttons) {
+    Placed& b = placed_[i];
+    if (b.parent == nullptr) continue;
+    const Placed* holder = nullptr;
+    for (std::size_t k = i; k-- > 0;) {
+      if (placed_[k].object == b.parent) {
+        holder = &placed_[k];
+        break;
+      }
+    }
+    if (holder == nullptr || !holder->panel) continue;
+    const Rect inner{holder->rect.x + margin, holder->rect.y + margin, holder->rect.w - 2 * margin,
+                     holder->rect.h - 2 * margin};
+    Rect& r = b.rect;
+    r.w = std::min(r.w, inner.w);
+    r.h = std::min(r.h, inner.h);
+    r.x = std::clamp(r.x, inner.x, inner.right() - r.w);
+    r.y = std::clamp(r.y, inner.y, inner.bottom() - r.h);
+  }
+}
+
+// What an opaque panel drawn later covers whole is neither seen nor pressed.
+void UiLayer::MarkCovered() {
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    const Placed& top = placed_[i];
+    if (!top.panel) continue;
+    for (std::size_t k = 0; k < i; ++k) {
+      Placed& under = placed_[k];
+      if (under.rect.Inside(top.rect) && !under.covered) {
+        // Its own ancestors are drawn before it but are not under it.
+        bool ancestor = false;
+        for (const engine::Transform* up = top.object->transform().parent(); up != nullptr;
+             up = up->parent()) {
+          if (&up->gameObject() == under.object) {
+            ancestor = true;
+            break;
+          }
+        }
+        if (!ancestor) under.covered = true;
+      }
+    }
+  }
+}
+
+bool UiLayer::IsChosen(const engine::GameObject& button) {
+  auto it = choices_.find(button.id());
+  if (it == choices_.end()) {
+    Choice c;
+    const std::string& name = button.name;
+    const std::size_t open = name.find('(');
+    if (open != std::string::npos && name.back() == ')') {
+      const std::string_view family(name.data(), open);
+      for (std::size_t f = 0; f < kFamilies.size(); ++f) {
+        if (kFamilies[f].name != family) continue;
+        c.family = static_cast<int>(f);
+        c.argument = name.substr(open + 1, name.size() - open - 2);
+        if (!kFamilies[f].label.empty() && button.transform().parent() != nullptr) {
+          for (engine::Transform* sib : button.transform().parent()->children()) {
+            if (sib->gameObject().name == kFamilies[f].label) {
+              c.label = sib->gameObject().GetComponent<engine::Text>();
+            }
+          }
+        }
+      }
+    }
+    it = choices_.emplace(button.id(), std::move(c)).first;
+  }
+  const Choice& c = it->second;
+  switch (c.family) {
+    case 0:
+      return c.argument == std::to_string(ModeSelection::trackNo);
+    case 1:
+      return c.argument == ModeSelection::raceType;
+    case 2:
+    case 3:
+    case 4:
+      return c.label != nullptr && c.label->text == c.argument;
+    default:
+      return false;
   }
 }
 
 void UiLayer::Draw(const Canvas& canvas) {
-  for (const Placed& p : placed_) DrawOne(canvas, p);
+  for (Placed& p : placed_) {
+    if (!p.covered) DrawOne(canvas, p);
+  }
 }
 
-void UiLayer::DrawOne(const Canvas& canvas, const Placed& p) {
+void UiLayer::DrawButton(const Canvas& canvas, const Placed& p) {
+  Painter& paint = *canvas.paint;
+  const Widgets& w = p.widgets;
+  const Rect& rc = p.rect;
+  const bool live = w.button->interactable;
+  SDL_Color c = Live(w.image) ? Opaque(ToSdl(w.image->color)) : kButtonColour;
+  // White is the engine's default colour for an image: a plain button then.
+  if (c.r == 255 && c.g == 255 && c.b == 255) c = kButtonColour;
+  if (p.chosen) c = Mix(c, {230, 150, 20, 255}, 0.55f);
+  if (!live) {
+    c = Greyed(c);
+  } else if (p.object->id() == hoverId_) {
+    c = Scaled(c, pressedId_ == p.object->id() ? 0.82f : 1.15f);
+  }
+  const float radius = std::min(rc.h * 0.3f, 14.0f * scale_);
+  const float drop = 3.0f * scale_;
+  paint.FillRounded({rc.x, rc.y + drop, rc.w, rc.h}, radius, {0, 0, 0, 90});
+  paint.FillRounded(rc, radius, Scaled(c, 0.7f));
+  paint.FillRounded({rc.x, rc.y, rc.w, rc.h - drop}, radius, c);
+  paint.FillRounded({rc.x + radius * 0.6f, rc.y + 2.0f * scale_, rc.w - radius * 1.2f, rc.h * 0.3f},
+                    radius * 0.5f, {255, 255, 255, 26});
+  if (p.chosen) {
+    const float t = 3.0f * scale_;
+    paint.Outline({rc.x - t, rc.y - t, rc.w + 2 * t, rc.h + 2 * t}, kChosenRing, t);
+  }
+}
+
+void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   const Widgets& w = p.widgets;
   const Rect& rc = p.rect;
   Painter& paint = *canvas.paint;
-  const bool live =
-      w.button == nullptr || !w.button->isActiveAndEnabled() || w.button->interactable;
-  if (w.button != nullptr && w.button->isActiveAndEnabled()) {
-    SDL_Color c =
-        w.image != nullptr && w.image->isActiveAndEnabled() ? ToSdl(w.image->color) : kButtonColour;
-    if (!live) {
-      c = Greyed(c);
-    } else if (p.object->id() == hoverId_) {
-      c = Scaled(c, pressedId_ == p.object->id() ? 0.8f : 1.18f);
+  const bool button = p.ownButton();
+  const bool live = !button || w.button->interactable;
+  bool captionIsIcon = false;
+  if (button) {
+    DrawButton(canvas, p);
+    // Captions that are signs are drawn as icons.
+    if (Live(w.text)) {
+      const std::string& t = w.text->text;
+      const Rect icon{rc.cx() - rc.h * 0.32f, rc.cy() - rc.h * 0.32f, rc.h * 0.64f, rc.h * 0.64f};
+      const SDL_Color ink{255, 255, 255, static_cast<Uint8>(live ? 255 : 150)};
+      if (t == "II") {
+        DrawPauseIcon(paint, icon, ink);
+        captionIsIcon = true;
+      } else if (t == "X") {
+        DrawCross(paint, icon, ink);
+        captionIsIcon = true;
+      } else if (t == "<" || t == ">") {
+        DrawArrow(paint, icon, t == ">", ink);
+        captionIsIcon = true;
+      }
     }
-    const float radius = std::min(rc.h * 0.25f, 12.0f * scale_);
-    paint.FillRounded({rc.x, rc.y + 2.0f * scale_, rc.w, rc.h}, radius, Scaled(c, 0.55f));
-    paint.FillRounded(rc, radius, c);
-  } else if (w.image != nullptr && w.image->isActiveAndEnabled()) {
-    paint.Fill(rc, ToSdl(w.image->color));
+  } else if (Live(w.image)) {
+    const SDL_Color c = ToSdl(w.image->color);
+    if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
+      // a named picture
+    } else if (p.panel) {
+      // A card: opaque, so the panel behind it does not show through.
+      const float radius = 16.0f * scale_;
+      const SDL_Color body = Opaque(c);
+      paint.FillRounded({rc.x + 4 * scale_, rc.y + 6 * scale_, rc.w, rc.h}, radius, {0, 0, 0, 110});
+      paint.FillRounded(rc, radius, Scaled(body, 1.6f));
+      paint.FillRounded(
+          {rc.x + 2 * scale_, rc.y + 2 * scale_, rc.w - 4 * scale_, rc.h - 4 * scale_}, radius,
+          body);
+      paint.FillRounded({rc.x + 2 * scale_, rc.y + 2 * scale_, rc.w - 4 * scale_, 60 * scale_},
+                        radius, Scaled(body, 1.25f));
+    } else {
+      paint.FillRounded(rc, std::min(8.0f * scale_, rc.h * 0.3f), c);
+    }
   }
-  if (w.slider != nullptr && w.slider->isActiveAndEnabled()) {
+  if (Live(w.slider)) {
     const float range = w.slider->maxValue() - w.slider->minValue();
     const float fraction =
         range > 0.0f ? std::clamp((w.slider->value() - w.slider->minValue()) / range, 0.0f, 1.0f)
@@ -105,13 +328,27 @@ void UiLayer::DrawOne(const Canvas& canvas, const Placed& p) {
     const float radius = rc.h * 0.5f;
     paint.FillRounded(rc, radius, kBarBack);
     if (fraction > 0.0f) {
-      paint.FillRounded({rc.x, rc.y, std::max(rc.w * fraction, std::min(rc.h, rc.w)), rc.h}, radius,
-                        kBarFill);
+      const Rect fill{rc.x, rc.y, std::max(rc.w * fraction, std::min(rc.h, rc.w)), rc.h};
+      paint.FillRounded(fill, radius, kBarFill);
+      paint.FillRounded({fill.x + 2, fill.y + 1, fill.w - 4, fill.h * 0.4f}, radius * 0.6f,
+                        {255, 255, 255, 50});
     }
   }
-  if (w.text != nullptr && w.text->isActiveAndEnabled()) {
-    canvas.Label(w.text->text, canvas.FontPixels(w.text->fontSize),
-                 ToSdl(w.text->color, live ? 1.0f : 0.6f), rc.cx(), rc.cy());
+  p.textRect = {};
+  p.textFits = true;
+  if (Live(w.text) && !captionIsIcon && !w.text->text.empty()) {
+    // Captions keep clear of the button's rounded ends.
+    const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
+    const Rect box{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
+    SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
+    const TextCache::Entry* e =
+        canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), ink, box);
+    if (e != nullptr) {
+      p.textRect = {box.cx() - static_cast<float>(e->w) * 0.5f,
+                    box.cy() - static_cast<float>(e->h) * 0.5f, static_cast<float>(e->w),
+                    static_cast<float>(e->h)};
+      p.textFits = e->fits;
+    }
   }
 }
 
@@ -120,11 +357,10 @@ void UiLayer::DrawOne(const Canvas& canvas, const Placed& p) {
 UiLayer::Hit UiLayer::HitAt(float x, float y) const {
   Hit hit;
   for (const Placed& p : placed_) {
+    if (p.covered) continue;
     const Widgets& w = p.widgets;
-    const bool visibleImage =
-        w.image != nullptr && w.image->isActiveAndEnabled() && w.image->color.a > 0.01f;
-    const bool ownButton = w.button != nullptr && w.button->isActiveAndEnabled();
-    if ((visibleImage || ownButton || w.slider != nullptr) && p.rect.Contains(x, y)) {
+    const bool visibleImage = Live(w.image) && w.image->color.a > 0.01f;
+    if ((visibleImage || p.ownButton() || w.slider != nullptr) && p.rect.Contains(x, y)) {
       hit.top = p.object;
       hit.button = p.owner;
       hit.script = w.script;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/window/canvas.h"
@@ -31,10 +33,18 @@ Widgets WidgetsOf(const engine::GameObject& o);
 // One UI object where this frame lays it out, in drawing order (parents first).
 struct Placed {
   engine::GameObject* object = nullptr;
+  engine::GameObject* parent = nullptr;  // the nearest parent with a rectangle
   Rect rect;
   Widgets widgets;
   engine::Button* owner = nullptr;  // its own button, or the button it sits on
   int depth = 0;
+  bool panel = false;    // an image that holds other widgets: drawn opaque, as a card
+  bool chosen = false;   // a button whose value is the one chosen on its panel
+  bool covered = false;  // under an opaque panel drawn later: neither seen nor pressed
+  // A label's text as drawn: its rectangle after wrapping (and shrinking, if need be).
+  Rect textRect;
+  bool textFits = true;
+  bool ownButton() const;
 };
 
 // The UI objects of the scene, laid out in the safe area and drawn over the world.
@@ -59,8 +69,21 @@ class UiLayer {
   float scale() const { return scale_; }
 
  private:
-  void Walk(engine::GameObject& o, const Rect& parent, engine::Button* owner, int depth);
-  void DrawOne(const Canvas& canvas, const Placed& p);
+  void Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
+            engine::Button* owner, int depth);
+  void KeepButtonsApart();
+  void MarkCovered();
+  bool IsChosen(const engine::GameObject& button);
+  void DrawOne(const Canvas& canvas, Placed& p);
+  void DrawButton(const Canvas& canvas, const Placed& p);
+
+  // The label a button's value is compared with, found once per button.
+  struct Choice {
+    int family = -1;
+    std::string argument;
+    const engine::Text* label = nullptr;
+  };
+  std::unordered_map<std::uint64_t, Choice> choices_;
 
   std::vector<Placed> placed_;
   float scale_ = 1.0f;

@@ -1,0 +1,211 @@
+// The main screens in a window on a virtual display, checked on the laid-out widgets: the
+// banner covers no control, no two buttons overlap, every label's text fits its rectangle,
+// and in the race the player's bus is in view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adsdk/network.h"
+#include "app/game.h"
+#include "app/window/game_window.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "engine/ui.h"
+#include "frontend/mode_selection.h"
+#include "race/game_manager.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace {
+
+using app::window::GameWindow;
+using app::window::Placed;
+using app::window::Rect;
+
+std::string Describe(const Placed& p) {
+  std::string path = p.object->name;
+  for (const engine::Transform* up = p.object->transform().parent(); up != nullptr;
+       up = up->parent()) {
+    path = up->gameObject().name + "/" + path;
+  }
+  return path;
+}
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEchoToStderr(false);
+    ModeSelection::ResetForTests();
+    app::GameOptions options;
+    options.seed = 3;
+    options.inMemorySettings = true;
+    game_ = std::make_unique<app::Game>(options);
+    ASSERT_TRUE(game_->ok());
+  }
+  void TearDown() override {
+    window_.reset();
+    game_.reset();
+  }
+
+  // Plays script lines headless, the way the screen is reached.
+  void Play(const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    auto script = game_->MakePlayScript(out);
+    for (const std::string& line : lines) {
+      ASSERT_EQ(script->RunLine(line).status, app::Outcome::Status::Ok) << line << "\n"
+                                                                        << out.str();
+    }
+  }
+
+  // Opens the window on the game and shows a few frames.
+  GameWindow& Show(int frames = 12) {
+    if (!window_) {
+      app::WindowOptions options;
+      options.quiet = true;
+      window_ = std::make_unique<GameWindow>(*game_, options);
+      EXPECT_TRUE(window_->Open()) << "no display: run under xvfb-run";
+    }
+    for (int i = 0; i < frames; ++i) window_->Frame(1.0 / 60.0);
+    return *window_;
+  }
+
+  std::vector<const Placed*> Buttons() const {
+    std::vector<const Placed*> out;
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.ownButton() && !p.covered) out.push_back(&p);
+    }
+    return out;
+  }
+
+  // What a player would notice on any screen.
+  void CheckLayout(const char* screen, bool withButtons = true) {
+    SCOPED_TRACE(screen);
+    const std::vector<const Placed*> buttons = Buttons();
+    ASSERT_EQ(buttons.empty(), !withButtons);
+    const Rect all = window_->canvas().screen();
+    for (const Rect& banner : window_->adViewRects()) {
+      for (const Placed* b : buttons) {
+        EXPECT_FALSE(banner.Overlaps(b->rect)) << Describe(*b) << " is under the banner";
+      }
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_TRUE(buttons[i]->rect.Inside(all)) << Describe(*buttons[i]) << " is off screen";
+      for (std::size_t k = i + 1; k < buttons.size(); ++k) {
+        EXPECT_FALSE(buttons[i]->rect.Overlaps(buttons[k]->rect))
+            << Describe(*buttons[i]) << " overlaps " << Describe(*buttons[k]);
+      }
+    }
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.covered || p.widgets.text == nullptr || !p.widgets.text->isActiveAndEnabled() ||
+          p.widgets.text->text.empty() || p.textRect.w <= 0.0f) {
+        continue;
+      }
+      EXPECT_TRUE(p.textFits) << Describe(p) << ": \"" << p.widgets.text->text << "\"";
+      EXPECT_TRUE(p.textRect.Inside(p.rect))
+          << Describe(p) << ": \"" << p.widgets.text->text << "\" runs out of its rectangle";
+    }
+  }
+
+  bool BannerUp() const {
+    for (const adsdk::VisibleView& v : window_->ads().views()) {
+      if (v.format == adsdk::Format::Banner) return true;
+    }
+    return false;
+  }
+
+  void CheckPlayerInView() {
+    GameManager* race = GameManager::instance;
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(window_->world().has());
+    const engine::vec3 bus = race->playerBus()->transform().position();
+    const SDL_FPoint at = window_->world().view().ToScreen(bus.x, bus.z);
+    const Rect safe = window_->safeArea();
+    EXPECT_TRUE(safe.Contains(at.x, at.y)) << at.x << ", " << at.y;
+  }
+
+  std::unique_ptr<app::Game> game_;
+  std::unique_ptr<GameWindow> window_;
+};
+
+const std::vector<std::string> kToMenu = {"click AcceptGDPRConsent", "wait 4.5"};
+
+TEST_F(ScreensTest, ConsentDialogWrapsItsTextAndKeepsItsButtonsInside) {
+  GameWindow& w = Show();
+  CheckLayout("consent");
+  for (const Placed* b : Buttons()) {
+    ASSERT_NE(b->parent, nullptr);
+    for (const Placed& p : w.ui().placed()) {
+      if (p.object == b->parent) {
+        EXPECT_TRUE(b->rect.Inside(p.rect)) << Describe(*b);
+      }
+    }
+  }
+}
+
+TEST_F(ScreensTest, MenusKeepClearOfTheBanner) {
+  Play(kToMenu);
+  Show();
+  ASSERT_TRUE(BannerUp());
+  CheckLayout("main menu");
+  if (game_->engine().Find("rateUsPanel") != nullptr) {
+    Play({"click rateUsPanel/CloseButton"});  // no rating now
+    Show();
+    CheckLayout("main menu, no rate dialog");
+  }
+  Play({"click PlayButton", "ad close", "wait 1.5"});
+  Show();
+  CheckLayout("showroom");
+  Play({"click CarSelectionPanel/Next", "wait 1.5"});
+  Show();
+  CheckLayout("modes");
+}
+
+TEST_F(ScreensTest, SetupPanelsShowTheChoiceMade) {
+  Play(kToMenu);
+  Play({"click PlayButton", "ad close", "wait 1.5", "click CarSelectionPanel/Next", "wait 1.5",
+        "click ModeButtonClicked(1)", "wait 0.2"});
+  Show();
+  CheckLayout("tracks");
+  Play({"click TrackSelectionButton(2)", "click RaceTypeButton(knockout)"});
+  Show();
+  CheckLayout("race settings");
+  auto chosen = [&] {
+    std::vector<std::string> names;
+    for (const Placed* b : Buttons()) {
+      if (b->chosen) names.push_back(b->object->name);
+    }
+    return names;
+  };
+  const std::vector<std::string> first = chosen();
+  EXPECT_EQ(first, (std::vector<std::string>{"LapsButton(1)", "OpponentsButton(3)",
+                                             "DifficultyButton(Easy)"}));
+  Play({"click LapsButton(3)", "click DifficultyButton(Hard)"});
+  Show(2);
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"LapsButton(3)", "OpponentsButton(3)",
+                                                "DifficultyButton(Hard)"}));
+}
+
+TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
+  Play({"click AcceptGDPRConsent", "wait 1",
+        "race trackNo=2 mode=1 laps=1 opponents=3 levelReward=500 raceType=circuit "
+        "difficulitylevel=Easy",
+        "set SelectedVehicle 6", "load mode1", "wait 0.5"});
+  Show();
+  CheckLayout("starting grid");
+  Play({"click GoButton"});
+  Show(90);  // into the countdown
+  CheckLayout("countdown", false);
+  CheckPlayerInView();
+  Play({"drive on", "wait 12"});
+  Show();
+  CheckLayout("racing");
+  CheckPlayerInView();
+  Play({"wait 80", "expect active resultpanel"});
+  Show();
+  CheckLayout("result");
+}
+
+}  // namespace
