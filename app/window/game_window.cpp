@@ -20,6 +20,7 @@
 #include "engine/platform.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "vehicle/vehicle_controller.h"
 
 namespace app::window {
 namespace {
@@ -158,6 +159,15 @@ bool GameWindow::Frame(double realSeconds) {
     if (engine::Application::quitRequested()) return false;
   }
   const Uint64 t1 = SDL_GetPerformanceCounter();
+  if (sound_ != nullptr) {
+    // The engine is heard while the player's bus is out on the road and the game runs.
+    const vehicle::VehicleController* bus = world_.player();
+    const bool running = bus != nullptr && bus->isActiveAndEnabled() &&
+                         engine::Time::timeScale() > 0.0f && !ads_.fullScreenShowing();
+    const float top = bus != nullptr ? std::max(bus->topSpeed(), 1.0f) : 1.0f;
+    sound_->SetEngine(running, running ? std::abs(bus->speed()) / top : 0.0f,
+                      running && bus->nitroPressed);
+  }
   Draw();
   const bool shot = !options_.screenshot.empty();
   if (!shot) SDL_RenderPresent(renderer_);
@@ -208,8 +218,11 @@ void GameWindow::Draw() {
 
   paint_->Fill(canvas_.screen(), kBackground);
   world_.Draw(canvas_, editorView_);
-  world_.DrawMinimap(canvas_);
+  world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);
+  const int count = world_.DrawCountdown(canvas_, safe_);
+  if (count != countdownShown_ && sound_ != nullptr && count >= 0) sound_->Countdown(count);
+  countdownShown_ = count;
   ads_.DrawViews(canvas_);
   ads_.DrawFullScreen(canvas_);
   DrawToast();

@@ -46,6 +46,8 @@ class GameWindow {
   Rect safeArea() const { return safe_; }
   // Banner and rectangle views on screen this frame.
   std::vector<Rect> adViewRects() const;
+  // The race's countdown on show: 3, 2, 1, 0 for GO, -1 for none.
+  int countdownShown() const { return countdownShown_; }
 
  private:
   bool HandleEvents();
@@ -84,6 +86,7 @@ class GameWindow {
   double now_ = 0.0;  // wall seconds, for the window's own animations only
   std::FILE* frameTimes_ = nullptr;
   std::uint64_t drawnFrames_ = 0;
+  int countdownShown_ = -1;
 };
 
 }  // namespace app::window

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/window/pictures.h"
@@ -11,6 +12,7 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
+#include "race/speed_meter.h"
 
 namespace app::window {
 namespace {
@@ -305,7 +307,7 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     const SDL_Color c = ToSdl(w.image->color);
     if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
       // a named picture
-    } else if (p.panel) {
+    } else if (p.panel && rc.w > 300.0f * scale_ && rc.h > 150.0f * scale_) {
       // A card: opaque, so the panel behind it does not show through.
       const float radius = 16.0f * scale_;
       const SDL_Color body = Opaque(c);
@@ -317,8 +319,12 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
       paint.FillRounded({rc.x + 2 * scale_, rc.y + 2 * scale_, rc.w - 4 * scale_, 60 * scale_},
                         radius, Scaled(body, 1.25f));
     } else {
-      paint.FillRounded(rc, std::min(8.0f * scale_, rc.h * 0.3f), c);
+      // A chip: a row or a badge, opaque when it holds other widgets.
+      paint.FillRounded(rc, std::min(8.0f * scale_, rc.h * 0.3f), p.panel ? Opaque(c) : c);
     }
+  }
+  if (auto* dial = dynamic_cast<const SpeedMeter*>(w.script); dial != nullptr && Live(dial)) {
+    DrawDial(canvas, rc, *dial);
   }
   if (Live(w.slider)) {
     const float range = w.slider->maxValue() - w.slider->minValue();
@@ -350,6 +356,39 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
       p.textFits = e->fits;
     }
   }
+}
+
+// The speed dial: a gauge round the game's own number, with its unit.
+void UiLayer::DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& dial) {
+  Painter& paint = *canvas.paint;
+  constexpr float kPi = 3.14159265f;
+  const SDL_FPoint c{rc.cx(), rc.cy()};
+  const float r = std::min(rc.w, rc.h) * 0.5f;
+  // The gauge reads the number the dial shows, in km/h, up to a coach's flat-out speed.
+  constexpr float kFullScale = 240.0f;
+  const float kmh = dial.busSpeedText != nullptr
+                        ? static_cast<float>(std::atof(dial.busSpeedText->text.c_str()))
+                        : dial.BusSpeed;
+  const float f = std::clamp(kmh / kFullScale, 0.0f, 1.0f);
+  const float from = 0.75f * kPi, sweep = 1.5f * kPi;
+  paint.FillDisc({c.x, c.y + 3 * scale_}, r, {0, 0, 0, 100});
+  paint.FillDisc(c, r, {22, 26, 34, 235});
+  paint.Arc(c, r * 0.82f, r * 0.12f, from, from + sweep, {60, 66, 80, 255});
+  if (f > 0.0f) {
+    const SDL_Color hot = Mix({80, 200, 110, 255}, {240, 70, 50, 255}, f);
+    paint.Arc(c, r * 0.82f, r * 0.12f, from, from + sweep * f, hot);
+  }
+  for (int k = 0; k <= 10; ++k) {
+    const float a = from + sweep * static_cast<float>(k) / 10.0f;
+    const SDL_FPoint o{c.x + std::cos(a) * r * 0.96f, c.y + std::sin(a) * r * 0.96f};
+    const SDL_FPoint i{c.x + std::cos(a) * r * 0.88f, c.y + std::sin(a) * r * 0.88f};
+    paint.Segment(i, o, std::max(1.0f, 2.0f * scale_), {200, 204, 214, 255});
+  }
+  const float a = from + sweep * f;
+  paint.Segment(c, {c.x + std::cos(a) * r * 0.7f, c.y + std::sin(a) * r * 0.7f},
+                std::max(2.0f, 4.0f * scale_), {250, 90, 60, 255});
+  paint.FillDisc(c, r * 0.09f, {230, 230, 236, 255});
+  canvas.Label("km/h", canvas.FontPixels(13), {180, 186, 200, 255}, c.x, rc.y + rc.h * 0.86f);
 }
 
 // The last drawn control or visible image under the pointer is on top; it takes the press,

@@ -18,6 +18,8 @@ class Slider;
 class Text;
 }  // namespace engine
 
+class SpeedMeter;
+
 namespace app::window {
 
 // The widgets of one UI object.
@@ -76,6 +78,7 @@ class UiLayer {
   bool IsChosen(const engine::GameObject& button);
   void DrawOne(const Canvas& canvas, Placed& p);
   void DrawButton(const Canvas& canvas, const Placed& p);
+  void DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& dial);
 
   // The label a button's value is compared with, found once per button.
   struct Choice {

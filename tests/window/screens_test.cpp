@@ -196,8 +196,26 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   Show();
   CheckLayout("starting grid");
   Play({"click GoButton"});
-  Show(90);  // into the countdown
-  CheckLayout("countdown", false);
+  // 3, 2, 1 over the last three seconds of the intro, GO as the race starts.
+  std::vector<int> counted;
+  std::vector<int> framesAt;
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    Show(1);
+    const int shown = window_->countdownShown();
+    if (shown >= 0 && (counted.empty() || counted.back() != shown)) {
+      counted.push_back(shown);
+      framesAt.push_back(frame);
+      if (shown == 3) CheckLayout("countdown", false);
+      if (shown == 0) {
+        EXPECT_NE(game_->engine().Find("PauseButton"), nullptr) << "GO before the start";
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(counted, (std::vector<int>{3, 2, 1, 0}));
+  ASSERT_EQ(framesAt.size(), 4u);
+  EXPECT_NEAR(framesAt[0], 2.2 * 60, 2);
+  EXPECT_NEAR(framesAt[3], 5.2 * 60, 2);
   CheckPlayerInView();
   Play({"drive on", "wait 12"});
   Show();
