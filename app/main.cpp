@@ -35,8 +35,8 @@ int Run(const CommandLine& line) {
   if (!line.headless && line.script.empty()) {
     if (auto code = app::RunWindow(game, window)) return *code;
   }
-  if (!line.script.empty() && !line.screenshot.empty()) {
-    // The script sets the scene up; the window then draws where it left off.
+  if (!line.script.empty() && (!line.screenshot.empty() || !line.frameTimes.empty())) {
+    // The script sets the scene up; the window then goes on where it left off.
     if (int code = app::RunScriptFile(game, line.script, std::cout, 1.0 / line.frameRate);
         code != 0) {
       return code;

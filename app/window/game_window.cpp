@@ -87,6 +87,9 @@ bool GameWindow::Open() {
     return false;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (SDL_RendererInfo info{}; SDL_GetRendererInfo(renderer_, &info) == 0) {
+    engine::Log::Info(fmt::format("Window: {} renderer", info.name));
+  }
   paint_ = std::make_unique<Painter>(renderer_);
   text_ = std::make_unique<TextCache>(renderer_);
   canvas_.renderer = renderer_;
@@ -103,7 +106,7 @@ bool GameWindow::Open() {
     if (frameTimes_ == nullptr) {
       engine::Log::Error(fmt::format("Cannot write the frame times to {}", options_.frameTimes));
     } else {
-      std::fputs("# frame update_ms draw_ms steps\n", frameTimes_);
+      std::fputs("# frame update_ms draw_ms present_ms steps\n", frameTimes_);
     }
   }
   return true;
@@ -169,14 +172,16 @@ bool GameWindow::Frame(double realSeconds) {
                       running && bus->nitroPressed);
   }
   Draw();
+  const Uint64 t2 = SDL_GetPerformanceCounter();
   const bool shot = !options_.screenshot.empty();
   if (!shot) SDL_RenderPresent(renderer_);
-  const Uint64 t2 = SDL_GetPerformanceCounter();
+  const Uint64 t3 = SDL_GetPerformanceCounter();
   if (frameTimes_ != nullptr) {
     const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    std::fprintf(frameTimes_, "%llu %.3f %.3f %d\n",
+    std::fprintf(frameTimes_, "%llu %.3f %.3f %.3f %d\n",
                  static_cast<unsigned long long>(engine::Time::frameCount()),
-                 static_cast<double>(t1 - t0) * ms, static_cast<double>(t2 - t1) * ms, steps);
+                 static_cast<double>(t1 - t0) * ms, static_cast<double>(t2 - t1) * ms,
+                 static_cast<double>(t3 - t2) * ms, steps);
   }
   return true;
 }
@@ -216,7 +221,7 @@ void GameWindow::Draw() {
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);
 
-  paint_->Fill(canvas_.screen(), kBackground);
+  if (!world_.coversScreen()) paint_->Fill(canvas_.screen(), kBackground);
   world_.Draw(canvas_, editorView_);
   world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);
@@ -230,7 +235,7 @@ void GameWindow::Draw() {
 }
 
 bool GameWindow::HandleEvents() {
-  const bool shot = !options_.screenshot.empty() || options_.quiet;
+  const bool shot = !options_.screenshot.empty();
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {

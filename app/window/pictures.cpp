@@ -41,7 +41,14 @@ bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box) {
   } else if (name == "bus") {
     DrawBusSide(paint, box, BusColour(0));
   } else if (name == "lock") {
-    DrawLock(paint, box);
+    // Over a whole card the lock veils it and sits in the middle at a readable size.
+    if (box.w > 200.0f * canvas.uiScale && box.h > 120.0f * canvas.uiScale) {
+      paint.FillRounded(box, 14.0f * canvas.uiScale, {8, 10, 16, 170});
+      const float side = std::min(box.h * 0.45f, 130.0f * canvas.uiScale);
+      DrawLock(paint, {box.cx() - side * 0.5f, box.cy() - side * 0.5f, side, side});
+    } else {
+      DrawLock(paint, box);
+    }
   } else if (int k = Suffix(name, "opponent_"); k >= 0) {
     DrawPortrait(paint, box, k);
   } else if (int f = Suffix(name, "flame"); f >= 1) {

@@ -36,6 +36,8 @@ class WorldView {
   // One pass over the objects: what is drawn and which cameras there are.
   void Collect(const engine::Engine& engine, const Canvas& canvas);
   bool has() const { return hasView_; }
+  // The ground fills the whole window: nothing of the backdrop shows.
+  bool coversScreen() const { return hasView_ && road_ != nullptr; }
   const GroundView& view() const { return view_; }
 
   void Draw(const Canvas& canvas, bool editorView);

@@ -13,6 +13,8 @@
 #include "app/window/game_window.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
@@ -107,6 +109,21 @@ class ScreensTest : public ::testing::Test {
       EXPECT_TRUE(p.textRect.Inside(p.rect))
           << Describe(p) << ": \"" << p.widgets.text->text << "\" runs out of its rectangle";
     }
+  }
+
+  static void PressKey(SDL_Scancode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.scancode = key;
+      SDL_PushEvent(&e);
+    }
+  }
+  static void WindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&e);
   }
 
   bool BannerUp() const {
@@ -221,9 +238,37 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   Show();
   CheckLayout("racing");
   CheckPlayerInView();
+
+  // Escape, the back key, opens the pause panel; Resume goes on.
+  PressKey(SDL_SCANCODE_ESCAPE);
+  Show(2);
+  EXPECT_NE(game_->engine().Find("pausePanel"), nullptr);
+  CheckLayout("paused");
+  Play({"ad nofill interstitial", "click pausePanel/ResumeButton"});
   Play({"wait 80", "expect active resultpanel"});
   Show();
   CheckLayout("result");
+}
+
+// Minimised is the app in the background: the game stands still, and on return the
+// app-open advertisement follows, as on a phone. Losing the focus is not the background.
+TEST_F(ScreensTest, AMinimisedWindowIsTheAppInTheBackground) {
+  Play(kToMenu);
+  Show();
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Show(2);
+  EXPECT_TRUE(engine::Application::isForeground());
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Show(1);
+  EXPECT_FALSE(engine::Application::isForeground());
+  const auto frames = engine::Time::frameCount();
+  Show(30);
+  EXPECT_EQ(engine::Time::frameCount(), frames);
+  WindowEvent(SDL_WINDOWEVENT_RESTORED);
+  Show(60);
+  EXPECT_TRUE(engine::Application::isForeground());
+  EXPECT_GT(engine::Time::frameCount(), frames);
+  EXPECT_TRUE(adsdk::SimulatedNetwork::Get().IsShowing(adsdk::Format::AppOpen));
 }
 
 }  // namespace
