@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/window/key_map.h"
+#include "app/window/pictures.h"
 #include "app/window/sound.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -31,7 +32,6 @@ constexpr int kScreenshotFrames = 30;
 constexpr double kToastSeconds = 3.5;
 // "Mouse X" per reference pixel of pointer movement.
 constexpr float kPointerAxisPerPixel = 0.1f;
-constexpr SDL_Color kBackground{26, 30, 38, 255};
 
 }  // namespace
 
@@ -221,7 +221,7 @@ void GameWindow::Draw() {
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);
 
-  if (!world_.coversScreen()) paint_->Fill(canvas_.screen(), kBackground);
+  if (!world_.coversScreen()) DrawBackdrop(*paint_, canvas_.screen(), canvas_.uiScale);
   world_.Draw(canvas_, editorView_);
   world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);

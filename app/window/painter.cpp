@@ -70,6 +70,15 @@ void Painter::FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
   SDL_RenderGeometry(r_, nullptr, v.data(), 4, kIdx.data(), 6);
 }
 
+void Painter::FillGradient(const Rect& rc, SDL_Color top, SDL_Color bottom) {
+  const std::array<SDL_Vertex, 4> v = {SDL_Vertex{{rc.x, rc.y}, top, {0, 0}},
+                                       SDL_Vertex{{rc.right(), rc.y}, top, {0, 0}},
+                                       SDL_Vertex{{rc.right(), rc.bottom()}, bottom, {0, 0}},
+                                       SDL_Vertex{{rc.x, rc.bottom()}, bottom, {0, 0}}};
+  static constexpr std::array<int, 6> kIdx = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(r_, nullptr, v.data(), 4, kIdx.data(), 6);
+}
+
 void Painter::FillTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colour) {
   const std::array<SDL_Vertex, 3> v = {SDL_Vertex{a, colour, {0, 0}}, SDL_Vertex{b, colour, {0, 0}},
                                        SDL_Vertex{c, colour, {0, 0}}};

@@ -18,6 +18,8 @@ class Painter {
   void Outline(const Rect& rc, SDL_Color c, float width = 1.0f);
   void FillRounded(const Rect& rc, float radius, SDL_Color c);
   void FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c);
+  // A rectangle shading from `top` to `bottom`.
+  void FillGradient(const Rect& rc, SDL_Color top, SDL_Color bottom);
   void FillTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colour);
   // A convex polygon, as a fan from its first point; at most 64 points.
   void FillConvex(std::span<const SDL_FPoint> points, SDL_Color c);

@@ -196,6 +196,35 @@ void DrawArrow(Painter& paint, const Rect& box, bool right, SDL_Color c) {
                      {m.x - k * s * 0.2f, m.y + s * 0.32f}, c);
 }
 
+// Behind the menus: a dusk sky over a road running to the horizon, so a screen without a
+// world of its own still looks like the game's.
+void DrawBackdrop(Painter& paint, const Rect& all, float uiScale) {
+  const float horizon = all.y + all.h * 0.62f;
+  paint.FillGradient({all.x, all.y, all.w, horizon}, {22, 30, 64, 255}, {96, 64, 110, 255});
+  paint.FillGradient({all.x, horizon, all.w, all.bottom() - horizon}, {34, 50, 40, 255},
+                     {18, 26, 22, 255});
+  const float cx = all.cx();
+  paint.FillQuad({SDL_FPoint{cx - all.w * 0.02f, horizon},
+                  {cx + all.w * 0.02f, horizon},
+                  {cx + all.w * 0.42f, all.bottom()},
+                  {cx - all.w * 0.42f, all.bottom()}},
+                 {44, 46, 54, 255});
+  // Centre dashes, closer together towards the horizon.
+  for (int k = 0; k < 7; ++k) {
+    const float t0 = std::pow(static_cast<float>(k) / 7.0f, 1.6f);
+    const float t1 = std::pow((static_cast<float>(k) + 0.5f) / 7.0f, 1.6f);
+    const float y0 = horizon + (all.bottom() - horizon) * t0,
+                y1 = horizon + (all.bottom() - horizon) * t1;
+    const float w0 = 1.0f + 6.0f * t0 * uiScale, w1 = 1.0f + 6.0f * t1 * uiScale;
+    paint.FillQuad({SDL_FPoint{cx - w0, y0}, {cx + w0, y0}, {cx + w1, y1}, {cx - w1, y1}},
+                   {220, 210, 150, 200});
+  }
+  paint.FillDisc({all.x + all.w * 0.16f, all.y + (horizon - all.y) * 0.7f}, 46.0f * uiScale,
+                 {250, 200, 120, 90});
+  paint.FillDisc({all.x + all.w * 0.16f, all.y + (horizon - all.y) * 0.7f}, 30.0f * uiScale,
+                 {255, 220, 150, 200});
+}
+
 void DrawBusTop(Painter& paint, const GroundView& view, engine::vec2 centre, engine::vec2 f,
                 float length, float width, const BusLook& look) {
   const engine::vec2 rt{f.y, -f.x};  // right of the heading, on the ground

@@ -27,6 +27,9 @@ void DrawPauseIcon(Painter& paint, const Rect& box, SDL_Color c);
 void DrawCross(Painter& paint, const Rect& box, SDL_Color c);
 void DrawArrow(Painter& paint, const Rect& box, bool right, SDL_Color c);
 
+// Behind the menus: a dusk sky over a road running to the horizon, filling `screen`.
+void DrawBackdrop(Painter& paint, const Rect& screen, float uiScale);
+
 // A bus seen from above on the ground: centre, forward and right along the ground, its
 // length and width in metres.
 struct BusLook {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -129,7 +131,8 @@ void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, cons
 void UiLayer::KeepButtonsApart() {
   const float gap = kButtonGap * scale_;
   const float margin = kDialogMargin * scale_;
-  std::vector<std::size_t> buttons;
+  std::vector<std::size_t>& buttons = buttons_;
+  buttons.clear();
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     if (placed_[i].ownButton()) buttons.push_back(i);
   }
@@ -219,6 +222,9 @@ bool UiLayer::IsChosen(const engine::GameObject& button) {
         if (kFamilies[f].name != family) continue;
         c.family = static_cast<int>(f);
         c.argument = name.substr(open + 1, name.size() - open - 2);
+        int n = 0;
+        const auto r = std::from_chars(c.argument.data(), c.argument.data() + c.argument.size(), n);
+        if (r.ec == std::errc{} && r.ptr == c.argument.data() + c.argument.size()) c.number = n;
         if (!kFamilies[f].label.empty() && button.transform().parent() != nullptr) {
           for (engine::Transform* sib : button.transform().parent()->children()) {
             if (sib->gameObject().name == kFamilies[f].label) {
@@ -233,7 +239,7 @@ bool UiLayer::IsChosen(const engine::GameObject& button) {
   const Choice& c = it->second;
   switch (c.family) {
     case 0:
-      return c.argument == std::to_string(ModeSelection::trackNo);
+      return c.number >= 0 && c.number == ModeSelection::trackNo;
     case 1:
       return c.argument == ModeSelection::raceType;
     case 2:
@@ -307,6 +313,17 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     const SDL_Color c = ToSdl(w.image->color);
     if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
       // a named picture
+    } else if (p.panel && rc.w >= 1200.0f * scale_ && rc.h >= 680.0f * scale_) {
+      // A whole screen: the game's backdrop under a veil of the panel's colour. It hides
+      // what is behind it as any card does.
+      const SDL_Rect clip{static_cast<int>(rc.x), static_cast<int>(rc.y),
+                          static_cast<int>(std::ceil(rc.w)), static_cast<int>(std::ceil(rc.h))};
+      SDL_RenderSetClipRect(canvas.renderer, &clip);
+      DrawBackdrop(paint, canvas.screen(), scale_);
+      SDL_RenderSetClipRect(canvas.renderer, nullptr);
+      SDL_Color veil = c;
+      veil.a = static_cast<Uint8>(std::min<int>(c.a, 130));
+      paint.Fill(rc, veil);
     } else if (p.panel && rc.w > 300.0f * scale_ && rc.h > 150.0f * scale_) {
       // A card: opaque, so the panel behind it does not show through.
       const float radius = 16.0f * scale_;
@@ -347,6 +364,12 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
     const Rect box{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
+    if (w.text->fontSize >= 26) {
+      // Titles stand out with a shadow.
+      const float d = 2.0f * scale_;
+      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), {0, 0, 0, 150},
+                     {box.x + d, box.y + d, box.w, box.h});
+    }
     const TextCache::Entry* e =
         canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), ink, box);
     if (e != nullptr) {

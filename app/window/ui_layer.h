@@ -84,9 +84,11 @@ class UiLayer {
   struct Choice {
     int family = -1;
     std::string argument;
+    int number = -1;  // the argument as a whole number, when it is one
     const engine::Text* label = nullptr;
   };
   std::unordered_map<std::uint64_t, Choice> choices_;
+  std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
 
   std::vector<Placed> placed_;
   float scale_ = 1.0f;
