@@ -312,16 +312,21 @@ bool GameWindow::HandleEvents() {
   return true;
 }
 
-// The back key: in a race it opens the pause panel, through the race's own pause button.
+// The back key: in a race it opens the pause panel, through the race's own pause button,
+// and on the pause panel it resumes, as a phone's back button would.
 void GameWindow::BackKey() {
   if (ads_.fullScreenShowing()) return;
+  engine::Button* pause = nullptr;
   for (const Placed& p : ui_.placed()) {
-    const engine::Button* b = p.widgets.button;
-    if (b != nullptr && b->CanClick() && p.object->name == "PauseButton") {
-      p.widgets.button->Click();
+    engine::Button* b = p.widgets.button;
+    if (b == nullptr || p.covered || !b->CanClick()) continue;
+    if (p.object->name == "ResumeButton") {
+      b->Click();
       return;
     }
+    if (p.object->name == "PauseButton") pause = b;
   }
+  if (pause != nullptr) pause->Click();
 }
 
 void GameWindow::PointerDown(float x, float y) {

@@ -239,12 +239,19 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   CheckLayout("racing");
   CheckPlayerInView();
 
-  // Escape, the back key, opens the pause panel; Resume goes on.
+  // Escape, the back key, opens the pause panel, and on it resumes the race.
   PressKey(SDL_SCANCODE_ESCAPE);
   Show(2);
   EXPECT_NE(game_->engine().Find("pausePanel"), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   CheckLayout("paused");
-  Play({"ad nofill interstitial", "click pausePanel/ResumeButton"});
+  Play({"ad nofill interstitial"});
+  PressKey(SDL_SCANCODE_ESCAPE);
+  Show(2);
+  adsdk::SimulatedNetwork::Get().Close();  // the interstitial Resume shows, if one was loaded
+  Show(2);
+  EXPECT_EQ(game_->engine().Find("pausePanel"), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   Play({"wait 80", "expect active resultpanel"});
   Show();
   CheckLayout("result");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/window/sound.h"
+#include "engine/settings.h"
+#include "engine/settings_store.h"
 
 namespace {
 
@@ -89,6 +91,27 @@ TEST(SoundTest, TheRaceMusicIsALoopWithABeatNotADrone) {
   EXPECT_GT(spread / mean, 0.25f);
   // It ends where it can start again: no click at the loop point.
   EXPECT_LT(std::abs(music.back() - music.front()), 0.2f);
+}
+
+// The sound's on/off is the player's choice and outlasts the run.
+TEST(SoundTest, TurningTheSoundOffIsStored) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto store = engine::SettingsStore::InMemory();
+  engine::Settings::Use(store.get());
+  {
+    Sound sound;
+    EXPECT_FALSE(sound.muted());
+    sound.ToggleMuted();
+    EXPECT_TRUE(sound.muted());
+    EXPECT_EQ(engine::Settings::GetInt(Sound::kMutedKey), 1);
+  }
+  {
+    Sound again;  // the next start of the game
+    EXPECT_TRUE(again.muted());
+    again.ToggleMuted();
+    EXPECT_EQ(engine::Settings::GetInt(Sound::kMutedKey), 0);
+  }
+  engine::Settings::Use(nullptr);
 }
 
 }  // namespace
