@@ -19,6 +19,7 @@ struct Canvas {
   int width = 1, height = 1;  // drawing size in pixels
   float uiScale = 1.0f;       // window pixels per reference pixel
   double now = 0.0;           // wall seconds, for the window's own animations only
+  bool overWorld = false;     // the UI is drawn over the world's ground, not a backdrop
 
   Rect screen() const { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
   int FontPixels(int fontSize, float factor = 1.0f) const;

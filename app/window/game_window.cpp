@@ -217,6 +217,7 @@ void GameWindow::Draw() {
   ui_.Layout(engine_, canvas_, safe_);
   canvas_.uiScale = ui_.scale();
   world_.Collect(engine_, canvas_);
+  canvas_.overWorld = world_.coversScreen();
   const UiLayer::Hit hover = pointerX_ >= 0 ? ui_.HitAt(pointerX_, pointerY_) : UiLayer::Hit{};
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);

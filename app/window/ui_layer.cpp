@@ -364,8 +364,8 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
     const Rect box{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
-    if (w.text->fontSize >= 26) {
-      // Titles stand out with a shadow.
+    if (w.text->fontSize >= 26 || canvas.overWorld) {
+      // Titles, and anything over the busy ground of a race, stand out with a shadow.
       const float d = 2.0f * scale_;
       canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), {0, 0, 0, 150},
                      {box.x + d, box.y + d, box.w, box.h});

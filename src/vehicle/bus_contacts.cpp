@@ -3,6 +3,7 @@
 // with the same seed is the same run.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/physics.h"
 #include "engine/transform.h"
 #include "vehicle/vehicle_controller.h"
+#include "vehicle/waypoint_route.h"
 
 namespace vehicle {
 namespace {
@@ -87,16 +89,56 @@ VehicleController::~VehicleController() {
   std::erase_if(Fleet(), [this](const Member& m) { return m.bus == this; });
 }
 
+void VehicleController::MeasureBody() const {
+  const auto* box = gameObject().GetComponent<engine::BoxCollider>();
+  width_ = box != nullptr && box->size.x > 0.0f ? box->size.x : kDefaultWidth;
+  length_ = box != nullptr && box->size.z > 0.0f ? box->size.z : kDefaultLength;
+}
+
 float VehicleController::Width() const {
   if (bodyWidth > 0.0f) return bodyWidth;
-  const auto* box = gameObject().GetComponent<engine::BoxCollider>();
-  return box != nullptr && box->size.x > 0.0f ? box->size.x : kDefaultWidth;
+  if (width_ <= 0.0f) MeasureBody();
+  return width_;
 }
 
 float VehicleController::Length() const {
   if (bodyLength > 0.0f) return bodyLength;
-  const auto* box = gameObject().GetComponent<engine::BoxCollider>();
-  return box != nullptr && box->size.z > 0.0f ? box->size.z : kDefaultLength;
+  if (length_ <= 0.0f) MeasureBody();
+  return length_;
+}
+
+// Off the road: farther from every leg of its route than half the road's width. The legs
+// round the one found last time are looked at first; only a bus that has left them (or
+// the road) has the whole route searched.
+bool VehicleController::offRoad() const {
+  if (road == nullptr || road->roadWidth <= 0.0f) return false;
+  const int n = road->size();
+  if (n < 2) return false;
+  const vec2 p = Ground(transform().position());
+  const float half = road->roadWidth * 0.5f;
+  auto legDistance = [](vec2 q, vec2 a, vec2 b) {
+    const vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(q, a + ab * t);
+  };
+  auto search = [&](int first, int count) {
+    float best = std::numeric_limits<float>::infinity();
+    vec2 a = Ground(road->point(first - 1));
+    for (int k = 0; k < count; ++k) {
+      const int leg = ((first + k) % n + n) % n;
+      const vec2 b = Ground(road->point(leg));
+      const float d = legDistance(p, a, b);
+      if (d < best) {
+        best = d;
+        roadLeg_ = leg;
+      }
+      a = b;
+    }
+    return best;
+  };
+  if (roadLeg_ >= 0 && roadLeg_ < n && search(roadLeg_ - 1, std::min(n, 4)) <= half) return false;
+  return search(0, n) > half;
 }
 
 void VehicleController::ResolveContacts() {
@@ -112,13 +154,22 @@ void VehicleController::ResolveContacts() {
   }
 }
 
+// A bus that steps itself knows where it stands; one that does not (switched off) is asked.
+vec2 VehicleController::GroundNow() const {
+  if (groundKnown_ && isActiveAndEnabled()) return ground_;
+  return Ground(transform().position());
+}
+
 void VehicleController::PushApart(VehicleController& other) {
+  const float ra = Width() * 0.5f, rb = other.Width() * 0.5f;
+  const float reach = (Length() + other.Length()) * 0.5f + ra + rb;
+  {
+    const vec2 d = other.GroundNow() - GroundNow();
+    if (glm::dot(d, d) > reach * reach) return;
+  }
   engine::Transform& ta = transform();
   engine::Transform& tb = other.transform();
   const vec2 pa = Ground(ta.position()), pb = Ground(tb.position());
-  const float ra = Width() * 0.5f, rb = other.Width() * 0.5f;
-  const float reach = (Length() + other.Length()) * 0.5f + ra + rb;
-  if (glm::dot(pb - pa, pb - pa) > reach * reach) return;
 
   const vec2 fa = Forward(ta), fb = Forward(tb);
   const float ha = std::max(0.0f, Length() * 0.5f - ra);
@@ -149,6 +200,8 @@ void VehicleController::PushApart(VehicleController& other) {
   b3.z += normal.y * overlap * shareB;
   ta.SetPosition(a3);
   tb.SetPosition(b3);
+  ground_ = {a3.x, a3.z};
+  other.ground_ = {b3.x, b3.z};
 
   // Only the closing speed along the normal is lost, shared as the push was.
   const vec2 va = fa * speed_, vb = fb * other.speed_;

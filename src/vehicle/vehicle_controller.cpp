@@ -52,11 +52,6 @@ void VehicleController::Unfreeze() {
   frozenWithoutBody_ = false;
 }
 
-bool VehicleController::offRoad() const {
-  if (road == nullptr || road->roadWidth <= 0.0f || road->size() < 2) return false;
-  return road->DistanceTo(transform().position()) > road->roadWidth * 0.5f;
-}
-
 void VehicleController::SyncWaypoints() {
   if (ai_) {
     waypointsPassed = ai_->waypointsPassed;
@@ -81,6 +76,9 @@ void VehicleController::FixedUpdate() {
   if (dt <= 0.0f) return;
   if (frozen()) {
     speed_ = 0.0f;
+    const engine::vec3 p = transform().position();
+    ground_ = {p.x, p.z};
+    groundKnown_ = true;
     return;
   }
   Move(Command(), dt);
@@ -137,6 +135,8 @@ void VehicleController::Move(const DriveCommand& command, float dt) {
   p.z += std::cos(h) * speed_ * dt;
   t.SetPosition(p);
   t.SetRotation(engine::Euler(0.0f, heading, 0.0f));
+  ground_ = {p.x, p.z};
+  groundKnown_ = true;
 }
 
 }  // namespace vehicle

@@ -92,8 +92,18 @@ class VehicleController : public engine::Script {
   void PushApart(VehicleController& other);
   float Width() const;
   float Length() const;
+  void MeasureBody() const;
 
   float speed_ = 0.0f;
+  // The body's size, read from the box collider once; the leg of the road last found under
+  // the bus, where the next look starts.
+  mutable float width_ = 0.0f, length_ = 0.0f;
+  mutable int roadLeg_ = -1;
+  // Where the bus stood on the ground after its last physics step, so that buses far
+  // apart are told apart without asking the transforms.
+  engine::vec2 ground_{0.0f};
+  bool groundKnown_ = false;
+  engine::vec2 GroundNow() const;
   AIDriver* ai_ = nullptr;
   engine::Rigidbody* body_ = nullptr;
   bool frozenWithoutBody_ = false;
