@@ -257,6 +257,27 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   CheckLayout("result");
 }
 
+TEST_F(ScreensTest, CareerTournamentAndShowroomDialogs) {
+  Play(kToMenu);
+  Play({"set TotalEarning 5000", "click PlayButton", "ad close", "wait 1.5", "click RightButtonFun",
+        "click CarSelectionPanel/Next"});
+  Show();
+  ASSERT_NE(game_->engine().Find("unlockPanel"), nullptr);
+  CheckLayout("showroom, unlock dialog");
+  Play({"click NO", "click LeftButtonFun", "click CarSelectionPanel/Next", "wait 1.5",
+        "click ModeButtonClicked(2)", "wait 1.5", "click NextLevelButton"});
+  Show();
+  CheckLayout("career, a locked level");
+  Play({"click LevelSelectionPanel/BackButton", "wait 1.5", "click ModeButtonClicked(3)",
+        "wait 1.5"});
+  Show();
+  CheckLayout("tournaments");
+  Play({"click challengeButton(0)", "click TournamentYesButton", "wait 0.5",
+        "click SetTheNameAndImage", "wait 0.3"});
+  Show();
+  CheckLayout("bracket");
+}
+
 // Minimised is the app in the background: the game stands still, and on return the
 // app-open advertisement follows, as on a phone. Losing the focus is not the background.
 TEST_F(ScreensTest, AMinimisedWindowIsTheAppInTheBackground) {
