@@ -50,7 +50,9 @@ bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box) {
       DrawLock(paint, box);
     }
   } else if (int k = Suffix(name, "opponent_"); k >= 0) {
-    DrawPortrait(paint, box, k);
+    // A little smaller than its box and up in it, so the name under it stays clear.
+    const float side = std::min(box.w, box.h) * 0.82f;
+    DrawPortrait(paint, {box.cx() - side * 0.5f, box.y, side, side}, k);
   } else if (int f = Suffix(name, "flame"); f >= 1) {
     DrawFlame(paint, box, f);
   } else if (name == "pause") {
@@ -138,7 +140,7 @@ void DrawPortrait(Painter& paint, const Rect& box, int who) {
   paint.FillDisc(c, s * 0.5f, BusColour(who));
   paint.FillDisc(c, s * 0.45f, Scaled(BusColour(who), 0.7f));
   // Shoulders, head, hair, eyes and a smile.
-  paint.FillDisc({c.x, c.y + s * 0.5f}, s * 0.32f, Scaled(BusColour(who + 3), 0.9f));
+  paint.FillDisc({c.x, c.y + s * 0.3f}, s * 0.2f, Scaled(BusColour(who + 3), 0.9f));
   const SDL_Color skin = kSkin[pick % kSkin.size()];
   const SDL_Color hair = kHair[(pick * 3 + 1) % kHair.size()];
   paint.FillDisc({c.x, c.y - s * 0.1f}, s * 0.24f, hair);
@@ -201,6 +203,9 @@ void DrawArrow(Painter& paint, const Rect& box, bool right, SDL_Color c) {
 void DrawBackdrop(Painter& paint, const Rect& all, float uiScale) {
   const float horizon = all.y + all.h * 0.62f;
   paint.FillGradient({all.x, all.y, all.w, horizon}, {22, 30, 64, 255}, {96, 64, 110, 255});
+  // A sun setting behind the far hills.
+  paint.FillDisc({all.x + all.w * 0.7f, horizon}, 40.0f * uiScale, {250, 190, 120, 110});
+  paint.FillDisc({all.x + all.w * 0.7f, horizon}, 26.0f * uiScale, {255, 214, 150, 230});
   paint.FillGradient({all.x, horizon, all.w, all.bottom() - horizon}, {34, 50, 40, 255},
                      {18, 26, 22, 255});
   const float cx = all.cx();
@@ -219,10 +224,6 @@ void DrawBackdrop(Painter& paint, const Rect& all, float uiScale) {
     paint.FillQuad({SDL_FPoint{cx - w0, y0}, {cx + w0, y0}, {cx + w1, y1}, {cx - w1, y1}},
                    {220, 210, 150, 200});
   }
-  paint.FillDisc({all.x + all.w * 0.16f, all.y + (horizon - all.y) * 0.7f}, 46.0f * uiScale,
-                 {250, 200, 120, 90});
-  paint.FillDisc({all.x + all.w * 0.16f, all.y + (horizon - all.y) * 0.7f}, 30.0f * uiScale,
-                 {255, 220, 150, 200});
 }
 
 void DrawBusTop(Painter& paint, const GroundView& view, engine::vec2 centre, engine::vec2 f,
