@@ -23,7 +23,7 @@ struct Canvas {
 
   Rect screen() const { return {0, 0, static_cast<float>(width), static_cast<float>(height)}; }
   int FontPixels(int fontSize, float factor = 1.0f) const;
-  // A text centred on a point; its rendered size in `w`, `h` when asked.
+  // A text centred on a point, on one line (or its own line breaks).
   void Label(std::string_view text, int pixelSize, SDL_Color colour, float cx, float cy) const;
   // A text wrapped and shrunk to fit a rectangle, centred in it.
   const TextCache::Entry* LabelIn(std::string_view text, int pixelSize, SDL_Color colour,

@@ -162,8 +162,11 @@ bool GameWindow::Frame(double realSeconds) {
     if (engine::Application::quitRequested()) return false;
   }
   const Uint64 t1 = SDL_GetPerformanceCounter();
+  Draw();
+  const Uint64 t2 = SDL_GetPerformanceCounter();
   if (sound_ != nullptr) {
-    // The engine is heard while the player's bus is out on the road and the game runs.
+    // The engine is heard while the player's bus is out on the road and the game runs
+    // (after drawing, which found the bus of this frame's scene).
     const vehicle::VehicleController* bus = world_.player();
     const bool running = bus != nullptr && bus->isActiveAndEnabled() &&
                          engine::Time::timeScale() > 0.0f && !ads_.fullScreenShowing();
@@ -171,8 +174,7 @@ bool GameWindow::Frame(double realSeconds) {
     sound_->SetEngine(running, running ? std::abs(bus->speed()) / top : 0.0f,
                       running && bus->nitroPressed);
   }
-  Draw();
-  const Uint64 t2 = SDL_GetPerformanceCounter();
+
   const bool shot = !options_.screenshot.empty();
   if (!shot) SDL_RenderPresent(renderer_);
   const Uint64 t3 = SDL_GetPerformanceCounter();
@@ -214,7 +216,7 @@ void GameWindow::Draw() {
       safe_.h = std::min(safe_.bottom(), rc.y) - safe_.y;
     }
   }
-  ui_.Layout(engine_, canvas_, safe_);
+  ui_.Layout(engine_, safe_);
   canvas_.uiScale = ui_.scale();
   world_.Collect(engine_, canvas_);
   canvas_.overWorld = world_.coversScreen();

@@ -80,7 +80,7 @@ Widgets WidgetsOf(const engine::GameObject& o) {
   return w;
 }
 
-void UiLayer::Layout(const engine::Engine& engine, const Canvas& /*canvas*/, const Rect& safe) {
+void UiLayer::Layout(const engine::Engine& engine, const Rect& safe) {
   placed_.clear();
   scale_ = std::min(safe.w / kReferenceWidth, safe.h / kReferenceHeight);
   for (const auto& o : engine.objects()) {
@@ -90,6 +90,13 @@ void UiLayer::Layout(const engine::Engine& engine, const Canvas& /*canvas*/, con
   }
   KeepButtonsApart();
   MarkCovered();
+  // Buttons of scenes gone since: their choices go too, now and then.
+  if (choices_.size() > 2 * buttons_.size() + 32) {
+    std::erase_if(choices_, [this](const auto& entry) {
+      return std::none_of(buttons_.begin(), buttons_.end(),
+                          [&](std::size_t i) { return placed_[i].object->id() == entry.first; });
+    });
+  }
 }
 
 // Parents before their children; an object without a rectangle passes its parent's on.

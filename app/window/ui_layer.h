@@ -59,7 +59,7 @@ class UiLayer {
   };
 
   // Lays every active UI object out; the reference screen is fitted into `safe`.
-  void Layout(const engine::Engine& engine, const Canvas& canvas, const Rect& safe);
+  void Layout(const engine::Engine& engine, const Rect& safe);
   void Draw(const Canvas& canvas);
   Hit HitAt(float x, float y) const;
 
