@@ -1,5 +1,7 @@
 #include "app/window/game_window.h"
 
+#include "app/level_view.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -224,8 +226,11 @@ void GameWindow::Draw() {
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);
 
-  if (!world_.coversScreen()) DrawBackdrop(*paint_, canvas_.screen(), canvas_.uiScale);
-  world_.Draw(canvas_, editorView_);
+  // The world by the kind of scene: a stunt level from the side, anything else from above.
+  if (!DrawLevelSideView(renderer_, canvas_.width, canvas_.height)) {
+    if (!world_.coversScreen()) DrawBackdrop(*paint_, canvas_.screen(), canvas_.uiScale);
+    world_.Draw(canvas_, editorView_);
+  }
   world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);
   const int count = world_.DrawCountdown(canvas_, safe_);

@@ -72,8 +72,8 @@ class GameWindow {
   Canvas canvas_;
   Rect safe_;
   UiLayer ui_;
-  // The world of scenes seen from above; a scene seen from the side (the stunt levels) gets
-  // a view of its own beside this one, chosen by the kind of scene.
+  // The world of scenes seen from above; the stunt levels are seen from the side
+  // (DrawLevelSideView), chosen by the kind of scene.
   WorldView world_;
   AdLayer ads_;
   engine::FixedStepClock clock_;
