@@ -278,6 +278,14 @@ TEST_F(ScreensTest, CareerTournamentAndShowroomDialogs) {
   CheckLayout("bracket");
 }
 
+TEST_F(ScreensTest, AStuntLevelFromTheSide) {
+  Play(kToMenu);
+  Play({"set SelectedBus 2", "load Levelloop2", "frames 2", "click OkButtonClicked", "drive on",
+        "wait 2.5", "expect level running"});
+  Show();
+  CheckLayout("stunt level");
+}
+
 // Minimised is the app in the background: the game stands still, and on return the
 // app-open advertisement follows, as on a phone. Losing the focus is not the background.
 TEST_F(ScreensTest, AMinimisedWindowIsTheAppInTheBackground) {
