@@ -5,6 +5,7 @@
 #include "engine/settings.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "progress/counters.h"
 
 namespace content {
 namespace {
@@ -27,11 +28,7 @@ class SandboxScript : public engine::Script {
 
   void Start() override { Show(engine::Settings::GetInt("SandboxClicks")); }
 
-  void CountButton() {
-    int count = engine::Settings::GetInt("SandboxClicks") + 1;
-    engine::Settings::SetInt("SandboxClicks", count);
-    Show(count);
-  }
+  void CountButton() { Show(progress::AddToStored("SandboxClicks", 1)); }
 
   void LoadButton() { StartCoroutine(Reload()); }
 

@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "frontend/screen_common.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 void challengeModeScript::OnEnable() {
@@ -38,9 +39,7 @@ void challengeModeScript::challengeButton(int n) {
 void challengeModeScript::TournamentYesButton() {
   if (tornament.empty() || tornamentHierarchyPanel == nullptr) return;
   const tornamentInfo& chosen = tornament[tournamentNo];
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) - chosen.cashToBepartOfTornament);
+  progress::AddToStored(progress::kTotalEarning, -chosen.cashToBepartOfTornament);
   ModeSelection::levelReward = chosen.rewardCash;
   ModeSelection::difficulitylevel = chosen.difficulityLevel;
   engine::Transform& panel = tornamentHierarchyPanel->transform();

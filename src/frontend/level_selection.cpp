@@ -12,6 +12,7 @@
 #include "frontend/mode_selection.h"
 #include "frontend/scene_loading.h"
 #include "frontend/screen_common.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 void LevelSelection::ResetForTests() {
@@ -160,10 +161,8 @@ void LevelSelection::UnlockLevel() {
 
 void LevelSelection::Unlocklevelbutton() {
   frontend::ClickCue();
-  engine::Settings::SetInt(progress::kUnlockedLevel,
-                           engine::Settings::GetInt(progress::kUnlockedLevel) + 1);
+  unlockLevelNum = progress::AddToStored(progress::kUnlockedLevel, 1);
   engine::Settings::SetInt(progress::kUnlockLevelAdd, 1);
-  unlockLevelNum = engine::Settings::GetInt(progress::kUnlockedLevel);
 }
 
 void LevelSelection::BackButton() {

@@ -13,6 +13,7 @@
 #include "frontend/scene_loading.h"
 #include "frontend/screen_common.h"
 #include "garage/bus_spcifications.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 namespace {
@@ -193,8 +194,7 @@ void CarSelectionScript::OpenURL(const std::string& url) {
 }
 
 void CarSelectionScript::addcoins() {
-  const int cash = RaceCash() + kRewardCash;
-  engine::Settings::SetInt(progress::kTotalEarning, cash);
+  const int cash = progress::AddToStored(progress::kTotalEarning, kRewardCash);
   // Without the "$": the next frame's refresh puts it back.
   if (Earning != nullptr) Earning->Format("{}", cash);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@
 #include "frontend/mode_selection.h"
 #include "frontend/opponentselection_script.h"
 #include "frontend/scene_loading.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 #include "race/trackinfo.h"
 #include "race/waypoints_counter.h"
@@ -107,7 +109,7 @@ void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-bool GameManager::SceneFits() {
+bool GameManager::SceneFits(int storedVehicle) {
   auto fail = [](std::string_view what) {
     engine::Log::Error(fmt::format("The race cannot start: {}", what));
     return false;
@@ -117,7 +119,7 @@ bool GameManager::SceneFits() {
     // A stored choice the scene does not have (never chosen, or from another build).
     engine::Log::Error(
         fmt::format("Stored vehicle {} is not one of the {} buses; the race uses bus 1",
-                    selectedCar + 1, Cars.size()));
+                    storedVehicle, Cars.size()));
     selectedCar = 0;
   }
   player_ = Cars[selectedCar]->GetComponent<vehicle::VehicleController>();
@@ -157,8 +159,11 @@ bool GameManager::SceneFits() {
 void GameManager::Start() {
   if (AdManager* ads = AdManager::Instance()) ads->RequestBannerAdGamePlay();
   engine::Time::SetTimeScale(1.0f);
-  selectedCar = engine::Settings::GetInt(progress::kSelectedVehicle) - 1;
-  if (!SceneFits()) return;
+  // The stored choice is 1-based and untrusted: one without a predecessor is as far out of
+  // range as any other stranger, and SceneFits falls back to the first bus.
+  const int stored = engine::Settings::GetInt(progress::kSelectedVehicle);
+  selectedCar = stored > std::numeric_limits<int>::min() ? stored - 1 : -1;
+  if (!SceneFits(stored)) return;
   if (updateText != nullptr) message_ = updateText->GetComponent<engine::Text>();
 
   SetChildLabel(imagesAtStart[0], 1, Cars[selectedCar]->name);
@@ -489,7 +494,7 @@ void GameManager::LevelCompleteFunction() {
   const int level = engine::Settings::GetInt(progress::kLevelNumber);
   const int unlocked = engine::Settings::GetInt(progress::kUnlockedLevel);
   if (level == unlocked && level <= 14) {
-    engine::Settings::SetInt(progress::kUnlockedLevel, unlocked + 1);
+    engine::Settings::SetInt(progress::kUnlockedLevel, progress::SaturatingAdd(unlocked, 1));
   }
 
   const bool countdown = TimesAreCountdowns(raceType);
@@ -547,9 +552,7 @@ void GameManager::LevelCompleteFunction() {
   // like the place in any other race.
   ModeSelection::levelReward = reward;
   if (rewardtext != nullptr) rewardtext->Format("{}", reward);
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
+  progress::AddToStored(progress::kTotalEarning, ModeSelection::levelReward);
   Show(resultpanel, true);
 }
 
@@ -570,10 +573,10 @@ void GameManager::LevelFailedFunction() {
 }
 
 void GameManager::DoubleTheReward() {
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
-  if (rewardtext != nullptr) rewardtext->Format("{}", 2 * ModeSelection::levelReward);
+  progress::AddToStored(progress::kTotalEarning, ModeSelection::levelReward);
+  if (rewardtext != nullptr) {
+    rewardtext->Format("{}", progress::SaturatingMultiply(2, ModeSelection::levelReward));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -138,7 +138,7 @@ class GameManager : public engine::Script {
   void Wait(std::string sceneName);
 
   // The scene holds what the race parameters ask for; false (with a log line) when not.
-  bool SceneFits();
+  bool SceneFits(int storedVehicle);
   // Counting down: one tick off, a new second at 59; the ten-seconds cue at 10.
   void CountDownTick();
   void WriteCountdownClock();

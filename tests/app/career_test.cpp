@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "frontend/level_selection.h"
@@ -161,6 +163,13 @@ TEST_F(CareerTest, ReopeningStartsAtLevelOneAndACountPastFifteenOpensEveryLevel)
   for (int n = 1; n <= 15; ++n) EXPECT_FALSE(LockShown(n)) << n;
   Reward();  // at the top already
   EXPECT_EQ(Stored(progress::kUnlockedLevel), 16);
+}
+
+// The free unlock has no ceiling, but the count does not wrap round to a locked career.
+TEST_F(CareerTest, TheFreeUnlockStopsAtTheLargestCount) {
+  OpenCareer(std::numeric_limits<int>::max());
+  career->Unlocklevelbutton();
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The result and failed panels, the rewards and the buttons that lead out of a race.
+#include <limits>
+#include <string>
+
 #include "engine/platform.h"
 #include "race_fixture.h"
 
@@ -135,6 +138,26 @@ TEST_F(RaceResultsTest, WatchingTheVideoPaysTheRewardAgainForEachReward) {
   EXPECT_EQ(Cash(), cash + 500);
   AdManager::Instance()->GrantRewardForTests();
   EXPECT_EQ(Cash(), cash + 1000);
+}
+
+// A balance or a reward at the top of the integers stays there instead of turning into a debt.
+TEST_F(RaceResultsTest, PayingAtTheTopOfTheBalanceStopsThere) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  engine::Settings::SetInt(progress::kTotalEarning, kTop - 100);
+  FinishInPlace(0, {.opponents = 1});
+  EXPECT_EQ(Cash(), kTop);
+  Click("WatchVideoButton");
+  AdManager::Instance()->GrantRewardForTests();
+  EXPECT_EQ(Cash(), kTop);
+
+  // A tournament whose reward is the largest integer: the doubled reward shows the largest.
+  engine::Settings::SetInt(progress::kTotalEarning, 0);
+  FinishInPlace(0, {.mode = 3, .opponents = 1, .levelReward = kTop});
+  EXPECT_EQ(Cash(), kTop);
+  Click("WatchVideoButton");
+  AdManager::Instance()->GrantRewardForTests();
+  EXPECT_EQ(Text("rewardtext"), std::to_string(kTop));
+  EXPECT_EQ(Cash(), kTop);
 }
 
 TEST_F(RaceResultsTest, WithoutAVideoTheButtonStillGoesAndNothingIsPaid) {

@@ -1,7 +1,10 @@
 // The race scene from its load to the release of the buses: parameters, lineup, clock by race
 // type, opponents' names and speeds, and the intro.
 #include <iostream>
+#include <limits>
 #include <set>
+
+#include <fmt/format.h>
 
 #include "race_fixture.h"
 
@@ -240,6 +243,14 @@ TEST_F(RaceStartTest, ParametersTheSceneCannotHoldStopTheStartWithAReason) {
   EXPECT_TRUE(race.ready());
   EXPECT_EQ(race.selectedCar, 0);
   EXPECT_EQ(log.Count("Stored vehicle 0 is not one of the 6 buses"), 1);
+  // The store is untrusted: the extremes of an int take the same way.
+  for (int stored : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 7}) {
+    log.Clear();
+    GameManager& again = StartRace({.vehicle = stored});
+    EXPECT_TRUE(again.ready()) << stored;
+    EXPECT_EQ(again.selectedCar, 0) << stored;
+    EXPECT_EQ(log.Count(fmt::format("Stored vehicle {} is not one of the 6 buses", stored)), 1);
+  }
 }
 
 }  // namespace
