@@ -10,10 +10,12 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # Every test again with the address and undefined-behaviour checks: a use after free or a
-# leak fails the run.
+# leak fails the run. GCC's "undefined" leaves out out-of-range float to integer conversions,
+# so they are asked for by name.
+sanitizers=address,undefined,float-cast-overflow
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUSRACE_WINDOW=OFF \
-  -DBUSRACE_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+  -DBUSRACE_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=${sanitizers} -fno-omit-frame-pointer" \
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=${sanitizers}"
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", line.scene,
                  "Start at this scene of the build list instead of build position 0");
   cli.add_option("--seconds", line.seconds,
-                 "Headless without a script: how long to run (default 5)")
-      ->check(CLI::NonNegativeNumber);
+                 "Headless without a script: how long to run (default 5, at most a day)")
+      ->check(CLI::Range(0.0, 86400.0));
   cli.add_option("--frame-rate", line.frameRate,
                  "Headless: frames per second of game time (default 60; the same rate gives "
                  "the same run)")

@@ -26,6 +26,9 @@ bool Parse(std::string_view text, T& value) {
   return error == std::errc{} && end == text.data() + text.size();
 }
 
+// A day of game time: longer waits are typing errors, and would outlast any test.
+constexpr double kLongestWait = 86400.0;
+
 Outcome NotYet(const Words&) {
   return Outcome::CannotRun("not available yet");
 }
@@ -152,8 +155,15 @@ Outcome PlayScript::RunLine(std::string_view line) {
   if (verb == "click") return Click(w);
   if (verb == "wait") {
     double seconds = 0;
-    if (w.size() != 1 || !Parse(w[0], seconds) || seconds < 0) {
-      return Outcome::CannotRun("usage: wait SECONDS");
+    if (w.size() != 1 || !Parse(w[0], seconds)) return Outcome::CannotRun("usage: wait SECONDS");
+    // Refused rather than quietly run as no frames at all.
+    if (!std::isfinite(seconds) || seconds < 0) {
+      return Outcome::CannotRun(
+          fmt::format("wait: \"{}\" is not a finite number of seconds of 0 or more", w[0]));
+    }
+    if (seconds > kLongestWait) {
+      return Outcome::CannotRun(fmt::format(
+          "wait: {} s is longer than a script may wait at once ({} s)", w[0], kLongestWait));
     }
     engine_.RunSeconds(seconds, frameSeconds);
     return Outcome::Ok();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -441,8 +442,13 @@ void Engine::RunFrames(int frames, double frameSeconds) {
 }
 
 void Engine::RunSeconds(double seconds, double frameSeconds) {
-  auto frames = static_cast<int>(std::ceil(seconds / frameSeconds - 1e-6));
-  RunFrames(frames, frameSeconds);
+  // No time to run (nan included) runs nothing; a span beyond an int's count of frames runs
+  // as many as an int holds rather than whatever an out-of-range conversion makes of it.
+  if (!(seconds > 0.0) || !(frameSeconds > 0.0)) return;
+  const double frames = std::ceil(seconds / frameSeconds - 1e-6);
+  constexpr double kMost = std::numeric_limits<int>::max();
+  RunFrames(frames >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(frames),
+            frameSeconds);
 }
 
 void Engine::RunStarts() {

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/play_script.h"
 #include "engine/engine.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 
 namespace {
@@ -49,11 +50,21 @@ TEST_F(PlayScriptTest, CommandsThatCannotBeCarriedOutSayWhy) {
                  Case{"drive on", "no race is running"},
                  Case{"expect ad showing sometimes", "unknown ad format"},
                  Case{"fly away", "unknown command"}, Case{"wait soon", "usage: wait SECONDS"},
+                 Case{"wait nan", "not a finite number"}, Case{"wait inf", "not a finite number"},
+                 Case{"wait -1", "not a finite number"}, Case{"wait 1e12", "longer than"},
                  Case{"key Banana down", "unknown key"}, Case{"load Nowhere", "no scene named"}}) {
     Outcome o = player->RunLine(c.line);
     EXPECT_EQ(o.status, Status::CannotRun) << c.line;
     EXPECT_NE(o.message.find(c.reason), std::string::npos) << c.line << ": " << o.message;
   }
+}
+
+TEST_F(PlayScriptTest, WaitRunsTheFramesItSays) {
+  const auto before = engine::Time::frameCount();
+  ASSERT_EQ(player->RunLine("wait 2.5").status, Status::Ok);
+  EXPECT_EQ(engine::Time::frameCount() - before, 150u);
+  ASSERT_EQ(player->RunLine("wait 0").status, Status::Ok);
+  EXPECT_EQ(engine::Time::frameCount() - before, 150u);
 }
 
 TEST_F(PlayScriptTest, FailedExpectationsTellWhatWasFound) {
