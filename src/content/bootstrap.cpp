@@ -33,7 +33,9 @@ BannerAdType ReadBannerType(const DataFile& file, std::string_view field) {
 
 std::vector<std::string> ReadIds(const DataFile& file, std::string_view field,
                                  std::size_t minSize) {
-  const nlohmann::json& list = file.Array(file.root(), "", field, minSize);
+  // A format tries its units in turn; a few are plenty.
+  constexpr std::size_t kMostUnits = 16;
+  const nlohmann::json& list = file.Array(file.root(), "", field, minSize, kMostUnits);
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_string() || list[i].get<std::string>().empty()) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,19 +40,32 @@ class DataFile {
   // A text that must be one of the allowed ones.
   std::string OneOf(const nlohmann::json& object, std::string_view where, std::string_view field,
                     std::initializer_list<std::string_view> allowed) const;
+  // Every list has a ceiling: the data decides how much the game builds and sweeps each frame.
+  static constexpr std::size_t kLongestList = 1000;
   const nlohmann::json& Array(const nlohmann::json& object, std::string_view where,
                               std::string_view field, std::size_t minSize,
-                              std::size_t maxSize = SIZE_MAX) const;
+                              std::size_t maxSize = kLongestList) const;
+  // A text that becomes an object name, which scripts and paths look up: not empty, one line
+  // of printable characters without "/" and without blanks at either end, at most
+  // kLongestName bytes, and none of `seen` (which it joins).
+  static constexpr std::size_t kLongestName = 40;
+  std::string Name(const nlohmann::json& value, std::string_view where, std::string_view field,
+                   std::vector<std::string>& seen) const;
   const nlohmann::json& Object(const nlohmann::json& object, std::string_view where,
                                std::string_view field) const;
+
+  // The value of a field of any kind; missing, or in something that is not an object, fails.
+  const nlohmann::json& Field(const nlohmann::json& object, std::string_view where,
+                              std::string_view field) const;
 
   [[noreturn]] void Fail(std::string_view where, std::string_view field,
                          std::string_view problem) const;
   static std::string Item(std::string_view where, std::string_view field, std::size_t index);
+  // A value from the file as it may appear in a message: quoted, control characters escaped,
+  // and cut short, so that the message stays one line of reasonable length.
+  static std::string Quote(std::string_view value);
 
  private:
-  const nlohmann::json& Field(const nlohmann::json& object, std::string_view where,
-                              std::string_view field) const;
   std::string name_;
   nlohmann::json root_;
 };

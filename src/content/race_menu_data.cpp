@@ -17,8 +17,9 @@ constexpr int kMaxOpponents = 7;
 // What the race menu has room for.
 constexpr std::size_t kMaxTournaments = 8;
 constexpr std::size_t kMaxVehicles = 12;
-// The tournament draws its races from tracks 1 to 6.
+// The tournament draws its races from tracks 1 to 6; the track panel has room for 12.
 constexpr std::size_t kTournamentTracks = 6;
+constexpr std::size_t kMostTracks = 12;
 
 std::string RaceType(const DataFile& data, const nlohmann::json& entry, std::string_view at) {
   return data.OneOf(entry, at, "raceType", {"circuit", "knockout", "elimination", "checkpoint"});
@@ -32,19 +33,6 @@ DataFile Open(std::string_view file) {
   return DataFile::Load(ContentDir() / file);
 }
 
-// Names become object names, which scripts and paths look up: one line, no "/", unique.
-std::string CheckName(const DataFile& data, std::string name, std::string_view where,
-                      std::string_view field, std::vector<std::string>& seen) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\n') != std::string::npos) {
-    data.Fail(where, field, "must be a name of one line without \"/\"");
-  }
-  if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-    data.Fail(where, field, fmt::format("repeats the name \"{}\"", name));
-  }
-  seen.push_back(name);
-  return name;
-}
-
 std::string Link(const DataFile& data, std::string_view field) {
   std::string url = data.Text(data.root(), "", field);
   if (!engine::Application::IsWebLink(url)) data.Fail("", field, "is not an http or https link");
@@ -55,7 +43,8 @@ std::string Link(const DataFile& data, std::string_view field) {
 
 int RaceTrackCount() {
   DataFile data = Open("tracks.json");
-  return static_cast<int>(data.Array(data.root(), "", "tracks", kTournamentTracks).size());
+  return static_cast<int>(
+      data.Array(data.root(), "", "tracks", kTournamentTracks, kMostTracks).size());
 }
 
 std::vector<CareerLevel> LoadCareer(int trackCount) {
@@ -101,7 +90,7 @@ std::vector<ShowroomVehicle> LoadVehicles() {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = DataFile::Item("", "vehicles", i);
     ShowroomVehicle v;
-    v.name = CheckName(data, data.Text(list[i], at, "name"), at, "name", names);
+    v.name = data.Name(data.Field(list[i], at, "name"), at, "name", names);
     v.speed = data.Int(list[i], at, "speed", 60, 400);
     v.acceleration = data.Int(list[i], at, "acceleration", 1, 100);
     v.handling = data.Int(list[i], at, "handling", 1, 100);
@@ -118,8 +107,7 @@ std::vector<std::string> LoadOpponentNames() {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string field = DataFile::Item("", "names", i);
-    if (!list[i].is_string()) data.Fail("", field, "is not a text");
-    CheckName(data, list[i].get<std::string>(), "", field, names);
+    data.Name(list[i], "", field, names);
   }
   return names;
 }

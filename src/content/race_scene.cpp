@@ -46,6 +46,15 @@ namespace {
 // How far apart the opponents' lanes are; the road is about 28 m wide.
 constexpr float kLaneMetres = 4.5f;
 
+// What one race scene holds at most: every list of the data has its ceiling, checked at the
+// splash, so that no file can make a race crawl.
+constexpr std::size_t kMostOpponentBuses = 7;
+constexpr std::size_t kMostSpawnPoints = 16;  // spare places on the grid do no harm
+constexpr std::size_t kMostTrafficCars = 64;
+constexpr std::size_t kMostTracks = 12;
+constexpr std::size_t kMostRoutePoints = 256;
+constexpr std::size_t kMostGates = 64;
+
 using engine::GameObject;
 using engine::vec2;
 using engine::vec3;
@@ -109,7 +118,7 @@ vec2 Point(const DataFile& file, const nlohmann::json& value, std::string_view w
 std::vector<OnLeg> Placements(const DataFile& file, const nlohmann::json& track,
                               const std::string& where, std::string_view field, int legs) {
   std::vector<OnLeg> out;
-  const auto& list = file.Array(track, where, field, 0);
+  const auto& list = file.Array(track, where, field, 0, kMostGates);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = DataFile::Item(where, field, i);
     out.push_back({file.Int(list[i], at, "leg", 0, legs - 1), file.Float(list[i], at, "at", 0, 1)});
@@ -124,20 +133,22 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.names = menu.opponentNames;
 
   const DataFile race = DataFile::Load(dir / "race.json");
-  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1);
+  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1, kMostOpponentBuses);
+  std::vector<std::string> rivalNames;
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const std::string at = DataFile::Item("", "opponentBuses", i);
-    data.opponents.push_back({race.Text(rivals[i], at, "name"),
+    data.opponents.push_back({race.Name(race.Field(rivals[i], at, "name"), at, "name", rivalNames),
                               static_cast<float>(race.Int(rivals[i], at, "maxSpeed", 20, 600))});
   }
   const auto& grid = race.Object(race.root(), "", "grid");
   data.playerGrid = Point(race, race.Array(grid, "grid", "player", 2, 2), "grid", "player");
-  const auto& spawns = race.Array(grid, "grid", "spawnPoints", data.opponents.size());
+  const auto& spawns =
+      race.Array(grid, "grid", "spawnPoints", data.opponents.size(), kMostSpawnPoints);
   for (std::size_t i = 0; i < spawns.size(); ++i) {
     data.spawnPoints.push_back(
         Point(race, spawns[i], "grid", DataFile::Item("", "spawnPoints", i)));
   }
-  const auto& traffic = race.Array(race.root(), "", "trafficCars", 0);
+  const auto& traffic = race.Array(race.root(), "", "trafficCars", 0, kMostTrafficCars);
   for (std::size_t i = 0; i < traffic.size(); ++i) {
     auto n = Numbers(race, traffic[i], "", DataFile::Item("", "trafficCars", i), 3);
     data.trafficCars.push_back({n[0], n[1], n[2]});
@@ -145,14 +156,14 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.messageSeconds = race.Float(race.root(), "", "messageSeconds", 0.5f, 30.0f);
 
   const DataFile tracks = DataFile::Load(dir / "tracks.json");
-  const auto& list = tracks.Array(tracks.root(), "", "tracks", 1);
+  const auto& list = tracks.Array(tracks.root(), "", "tracks", 1, kMostTracks);
   for (std::size_t t = 0; t < list.size(); ++t) {
     const std::string where = DataFile::Item("", "tracks", t);
     TrackData track;
     track.name = tracks.Text(list[t], where, "name");
     track.opponentBuscheckpointTime =
         tracks.Int(list[t], where, "opponentBuscheckpointTime", 0, 100000);
-    const auto& points = tracks.Array(list[t], where, "points", 3);
+    const auto& points = tracks.Array(list[t], where, "points", 3, kMostRoutePoints);
     for (std::size_t i = 0; i < points.size(); ++i) {
       track.points.push_back(Point(tracks, points[i], where, DataFile::Item("", "points", i)));
     }

@@ -491,7 +491,12 @@ void Engine::PhysicsStep() {
 
 void Engine::Contacts() {
   // Sweep along x over bounding spheres, then the exact test: the race has a hundred volumes.
+  // Only a volume on a body can touch anything, so volumes without one are never swept
+  // against each other: however many of them overlap, a step costs the bodies' volumes times
+  // the fixed volumes each of them reaches.
   volumes_.clear();
+  fixedVolumes_.clear();
+  float widestFixed = 0.0f;
   for (Collider* c : colliders_) {
     if (!c->live_ || c->simulatedElsewhere) continue;
     vec3 center = c->worldCenter();
@@ -501,29 +506,41 @@ void Engine::Contacts() {
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
       reach = 0.5f * glm::length(box->size);
     }
-    volumes_.push_back(
-        {c, c->attachedRigidbody(), center.x - reach, center.x + reach, center, reach});
+    Rigidbody* body = c->attachedRigidbody();
+    (body != nullptr ? volumes_ : fixedVolumes_)
+        .push_back({c, body, center.x - reach, center.x + reach, center, reach});
+    if (body == nullptr) widestFixed = std::max(widestFixed, 2.0f * reach);
   }
-  std::sort(volumes_.begin(), volumes_.end(),
-            [](const Volume& a, const Volume& b) { return a.low < b.low; });
+  auto byLow = [](const Volume& a, const Volume& b) { return a.low < b.low; };
+  std::sort(volumes_.begin(), volumes_.end(), byLow);
+  std::sort(fixedVolumes_.begin(), fixedVolumes_.end(), byLow);
   std::vector<Contact>& now = contactScratch_;
   now.clear();
+  auto consider = [&now](const Volume& va, const Volume& vb) {
+    Collider* a = va.collider;
+    Collider* b = vb.collider;
+    if (!a->isTrigger && !b->isTrigger) return;
+    if (va.body == vb.body) return;
+    vec3 d = va.center - vb.center;
+    float r = va.reach + vb.reach;
+    if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) return;
+    if (a->colliderId_ < b->colliderId_) {
+      now.push_back({a->colliderId_, b->colliderId_, a, b});
+    } else {
+      now.push_back({b->colliderId_, a->colliderId_, b, a});
+    }
+  };
   for (std::size_t i = 0; i < volumes_.size(); ++i) {
     const Volume& va = volumes_[i];
     for (std::size_t j = i + 1; j < volumes_.size() && volumes_[j].low <= va.high; ++j) {
-      const Volume& vb = volumes_[j];
-      Collider* a = va.collider;
-      Collider* b = vb.collider;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) continue;
-      vec3 d = va.center - vb.center;
-      float r = va.reach + vb.reach;
-      if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) continue;
-      if (a->colliderId_ < b->colliderId_) {
-        now.push_back({a->colliderId_, b->colliderId_, a, b});
-      } else {
-        now.push_back({b->colliderId_, a->colliderId_, b, a});
-      }
+      consider(va, volumes_[j]);
+    }
+    // A fixed volume reaching this one starts no further left than its widest width allows.
+    Volume probe = va;
+    probe.low = va.low - widestFixed;
+    auto from = std::lower_bound(fixedVolumes_.begin(), fixedVolumes_.end(), probe, byLow);
+    for (auto it = from; it != fixedVolumes_.end() && it->low <= va.high; ++it) {
+      if (it->high >= va.low) consider(va, *it);
     }
   }
   std::sort(now.begin(), now.end());

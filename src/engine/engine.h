@@ -170,7 +170,8 @@ class Engine {
     vec3 center;
     float reach;  // radius of a sphere around the whole volume
   };
-  std::vector<Volume> volumes_;
+  std::vector<Volume> volumes_;       // on a body
+  std::vector<Volume> fixedVolumes_;  // on no body: they touch only volumes on bodies
   double physicsTime_ = 0.0;
 
   std::vector<RoutineRecord> routines_;

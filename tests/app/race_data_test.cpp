@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/data_file.h"
+#include "content/scenes.h"
 #include "content_copy.h"
 #include "race_fixture.h"
 
@@ -77,6 +79,56 @@ TEST_F(RaceDataTest, BadDataStopsTheSceneWithOneLineNamingFileAndField) {
       EXPECT_NE(game.engine().Find("raceDataError"), nullptr);
     }
     ResetRaceStatics();
+  }
+}
+
+// Lists have ceilings and opponents' names are object names: both are refused at the splash,
+// before any race is built on them.
+TEST_F(RaceDataTest, LongListsAndBadOpponentNamesAreRefusedAtTheSplash) {
+  auto many = [](std::size_t n, json item) { return json(std::vector<json>(n, item)); };
+  const std::vector<Case> cases = {
+      {"race.json", [](json& d) { d["opponentBuses"][1]["name"] = d["opponentBuses"][0]["name"]; },
+       R"(field "opponentBuses[1].name" repeats the name)"},
+      {"race.json", [](json& d) { d["opponentBuses"][2]["name"] = "Red/line"; },
+       R"(field "opponentBuses[2].name" is "Red/line": a name must be printable)"},
+      {"race.json", [](json& d) { d["opponentBuses"][3]["name"] = ""; },
+       R"(field "opponentBuses[3].name" is "": a name must be)"},
+      {"race.json", [](json& d) { d["opponentBuses"][4]["name"] = " \t"; },
+       R"(field "opponentBuses[4].name" is " \x09")"},
+      {"race.json",
+       [&](json& d) {
+         d["trafficCars"] = many(10000, {0, 0, 0});
+       },
+       R"(field "trafficCars" has 10000 entries, more than 64)"},
+      {"race.json",
+       [&](json& d) {
+         d["opponentBuses"] = many(8, {{"name", "Redline"}, {"maxSpeed", 170}});
+       },
+       R"(field "opponentBuses" has 8 entries, more than 7)"},
+      {"tracks.json",
+       [&](json& d) {
+         d["tracks"][1]["checkpoints"] = many(10000, {{"leg", 0}, {"at", 0.5}});
+       },
+       R"(field "tracks[1].checkpoints" has 10000 entries, more than 64)"},
+      {"tracks.json",
+       [&](json& d) {
+         d["tracks"][0]["points"] = many(257, {1, 2});
+       },
+       R"(field "tracks[0].points" has 257 entries, more than 256)"},
+  };
+  for (const Case& c : cases) {
+    content_.Fresh();
+    Change(c.file, c.change);
+    content::SetContentDir(dir_);
+    try {
+      content::CheckRaceData();
+      ADD_FAILURE() << c.says << ": accepted";
+    } catch (const content::DataError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.file), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+    content::SetContentDir(BUSRACE_CONTENT_DIR);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,48 @@ TEST(TriggerTest, EnterOnceStayEveryStepExitOnce) {
   volume.SetEnabled(false);
   engine.Step(0.02);
   EXPECT_EQ(probe.seen, std::vector<std::string>{"enter checkpoint"});
+}
+
+class ContactCounter : public Script {
+ public:
+  int enters = 0;
+  int stays = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+
+// Thousands of fixed volumes piled on one spot cost a step no more than the bus's own contacts
+// with them; a wide gate whose middle lies far to one side still meets the bus.
+TEST(TriggerTest, ManyOverlappingFixedVolumesAreNotSweptAgainstEachOther) {
+  Engine engine;
+  constexpr int kPile = 30000;
+  for (int i = 0; i < kPile; ++i) {
+    GameObject& cone = engine.CreateObject("cone");
+    cone.transform().SetPosition({0.001f * static_cast<float>(i % 100), 0, 0});
+    auto& box = cone.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2, 2, 2};
+  }
+  GameObject& gate = engine.CreateObject("gate");
+  gate.transform().SetPosition({-60, 0, 0});
+  auto& wide = gate.AddComponent<BoxCollider>();
+  wide.isTrigger = true;
+  wide.size = {130, 4, 4};
+  GameObject& far = engine.CreateObject("far");
+  far.transform().SetPosition({500, 0, 0});
+  far.AddComponent<BoxCollider>().isTrigger = true;
+
+  GameObject& bus = engine.CreateObject("bus");
+  bus.AddComponent<Rigidbody>().isKinematic = true;
+  bus.AddComponent<SphereCollider>().radius = 1.0f;
+  auto& counter = bus.AddComponent<ContactCounter>();
+
+  const auto started = std::chrono::steady_clock::now();
+  for (int step = 0; step < 10; ++step) engine.Step(0.02);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(counter.enters, kPile + 1);
+  EXPECT_EQ(counter.stays, 9 * (kPile + 1));
+  EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 TEST(TriggerTest, NoPhysicsStepWhileFrozenAndNonKinematicBodiesMove) {
