@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 #include <utility>
 
 #include <fmt/format.h>
@@ -78,8 +79,9 @@ void Application::OpenWithSystemBrowser(const std::string& url) {
     Log::Error(fmt::format("Could not start the browser for {}", url));
     return;
   }
-  // Reap it without blocking the frame: the launcher returns at once.
-  waitpid(pid, nullptr, WNOHANG);
+  // The launcher returns soon but not at once: a thread of its own waits for it, so that it
+  // neither holds up the frame nor stays behind as a zombie.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
 void Application::SetLinkOpener(LinkOpener opener) {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -33,6 +35,46 @@ struct Statement {
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite's integrity report spans lines ("*** in database main ***\n..."); a complaint is one.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else if (u >= 0x20 && u != 0x7f) {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  constexpr std::size_t kLongest = 200;
+  if (line.size() > kLongest) {
+    line.resize(kLongest);
+    line += "...";
+  }
+  return line;
+}
+
+bool IsLock(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Creates the missing folders of `dir` readable by the user alone, as the XDG rules ask of the
+// user's data; folders that exist keep their mode.
+void CreateFolders(const fs::path& dir, std::error_code& ec) {
+  fs::path path;
+  for (const fs::path& part : dir) {
+    path /= part;
+    if (fs::is_directory(path, ec)) continue;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+      ec.assign(errno, std::generic_category());
+      return;
+    }
+  }
+  ec.clear();
 }
 
 bool Exists(const fs::path& path) {
@@ -107,7 +149,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
       return store;
     }
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    CreateFolders(dir, ec);
     if (ec) {
       Log::Error(fmt::format("Stored settings: cannot create the folder {} ({}); {}", dir.string(),
                              ec.message(), kForThisRun));
@@ -157,6 +199,15 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
 }
 
 SettingsStore::~SettingsStore() {
+  if (db_ != nullptr && !waiting_.empty()) {
+    // The last chance for what waited: as long a wait as any other write.
+    sqlite3_busy_timeout(db_, 2000);
+    if (!SaveWaiting()) {
+      Log::Error(fmt::format(
+          "Stored settings: {} is still locked by another program; {} changed values are lost",
+          file_.string(), waiting_.size()));
+    }
+  }
   Disconnect();
 }
 
@@ -207,7 +258,8 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
     if (rc != SQLITE_ROW) return fail(rc);
     auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
     if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
-      return reject(verdict != nullptr ? verdict : "integrity check failed", Outcome::Damaged);
+      return reject(verdict != nullptr ? OneLine(verdict) : "integrity check failed",
+                    Outcome::Damaged);
     }
   }
   bool fresh = false;
@@ -278,6 +330,42 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, true);
 
+  if (!fresh) {
+    // Without the key as its primary key every write would add a row instead of replacing
+    // one: the table is rebuilt, keeping the last value written under each key.
+    Statement keyed;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT coalesce(sum(pk = 1 AND name = 'key'), 0), "
+                            "coalesce(sum(pk > 0), 0) FROM pragma_table_info('settings')",
+                            -1, &keyed.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
+    rc = sqlite3_step(keyed.handle);
+    if (rc != SQLITE_ROW) return fail(rc, true);
+    const bool byKey =
+        sqlite3_column_int64(keyed.handle, 0) == 1 && sqlite3_column_int64(keyed.handle, 1) == 1;
+    sqlite3_finalize(keyed.handle);
+    keyed.handle = nullptr;
+    if (!byKey) {
+      rc = sqlite3_exec(db,
+                        "BEGIN IMMEDIATE; "
+                        "CREATE TABLE settings_rebuilt (key TEXT PRIMARY KEY NOT NULL, "
+                        "value NOT NULL) WITHOUT ROWID; "
+                        "INSERT OR REPLACE INTO settings_rebuilt (key, value) SELECT key, value "
+                        "FROM settings WHERE key IS NOT NULL AND value IS NOT NULL ORDER BY rowid; "
+                        "DROP TABLE settings; "
+                        "ALTER TABLE settings_rebuilt RENAME TO settings; COMMIT",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(rc, true);
+      }
+      Log::Info(fmt::format(
+          "Stored settings: the table of {} did not keep one value per key; rebuilt it with the "
+          "last value of each",
+          file.string()));
+    }
+  }
+
   sqlite3_stmt* put = nullptr;
   rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", -1,
                           SQLITE_PREPARE_PERSISTENT, &put, nullptr);
@@ -340,11 +428,52 @@ void SettingsStore::Put(std::string_view key, Value value) {
     if (same && old.saved) return;
     it->second.value = value;
   }
-  it->second.saved = Save(key, value);
+  if (db_ != nullptr && !waiting_.empty() && !SaveWaiting()) {
+    // Still locked: this value waits with the others, without another wait of the game.
+    it->second.saved = false;
+    if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
+      waiting_.emplace_back(key);
+    }
+    return;
+  }
+  switch (Save(key, value)) {
+    case Saved::Yes:
+      it->second.saved = true;
+      break;
+    case Saved::Locked:
+      it->second.saved = false;
+      waiting_.emplace_back(key);
+      Log::Error(fmt::format(
+          "Stored settings: {} is locked by another program; changes are kept and saved as "
+          "soon as it is free",
+          file_.string()));
+      // Until then a write tries once and does not hold the game up.
+      sqlite3_busy_timeout(db_, 0);
+      break;
+    case Saved::Failed:
+      it->second.saved = false;
+      break;
+  }
 }
 
-bool SettingsStore::Save(std::string_view key, const Value& value) {
-  if (db_ == nullptr) return true;
+bool SettingsStore::SaveWaiting() {
+  while (!waiting_.empty()) {
+    auto it = values_.find(waiting_.back());
+    if (it != values_.end() && !it->second.saved) {
+      Saved saved = Save(it->first, it->second.value, true);
+      if (saved == Saved::Locked) return false;
+      it->second.saved = saved == Saved::Yes;
+    }
+    waiting_.pop_back();
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  Log::Info(
+      fmt::format("Stored settings: {} is free again; every change is saved", file_.string()));
+  return true;
+}
+
+SettingsStore::Saved SettingsStore::Save(std::string_view key, const Value& value, bool quiet) {
+  if (db_ == nullptr) return Saved::Yes;
   // A single statement outside BEGIN is its own transaction: durable once it is done.
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const int* i = std::get_if<int>(&value)) {
@@ -356,12 +485,15 @@ bool SettingsStore::Save(std::string_view key, const Value& value) {
   std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
   sqlite3_reset(put_);
   sqlite3_clear_bindings(put_);
-  if (rc == SQLITE_DONE) return true;
-  Log::Error(
-      fmt::format("Stored settings: cannot save \"{}\" to {} ({}); the value lasts only "
-                  "for this run",
-                  key, file_.string(), reason));
-  return false;
+  if (rc == SQLITE_DONE) return Saved::Yes;
+  if (IsLock(rc)) return Saved::Locked;
+  if (!quiet) {
+    Log::Error(
+        fmt::format("Stored settings: cannot save \"{}\" to {} ({}); the value lasts only "
+                    "for this run",
+                    key, file_.string(), OneLine(reason)));
+  }
+  return Saved::Failed;
 }
 
 fs::path DefaultDataDir() {

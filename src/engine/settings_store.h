@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,7 +29,9 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // A missing key, or one last written with the other type, reads as the default.
+  // A missing key, or one last written with the other type, reads as the default. While
+  // another program keeps the file locked, writes wait in memory and are saved once it is
+  // free (said once in the log).
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   bool HasKey(std::string_view key) const;
@@ -59,12 +62,17 @@ class SettingsStore {
   Outcome Connect(const std::filesystem::path& file, std::string& reason);
   void Disconnect();
   void Put(std::string_view key, Value value);
-  bool Save(std::string_view key, const Value& value);
+  enum class Saved { Yes, Locked, Failed };
+  Saved Save(std::string_view key, const Value& value, bool quiet = false);
+  // Writes refused because another program held the file are tried again at the next write
+  // and when the store closes; true when none is left waiting.
+  bool SaveWaiting();
 
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
+  std::vector<std::string> waiting_;  // keys whose last value is not on disk yet
 };
 
 // Where the game keeps its data: $XDG_DATA_HOME/busrace, else $HOME/.local/share/busrace;

@@ -269,6 +269,88 @@ TEST_F(SettingsStoreTest, DamagedStoreIsMovedAsideUntouchedAndDefaultsStart) {
   }
 }
 
+// SQLite's own report of a damaged file spans two lines; the complaint stays one.
+TEST_F(SettingsStoreTest, TheComplaintAboutADamagedStoreIsOneLine) {
+  FillStore(dir_);
+  std::string bytes = ReadBytes(db());
+  bytes[39] = 3;  // the header counts free pages that are not there
+  WriteBytes(db(), bytes);
+  lines_.Take();
+  auto store = SettingsStore::Open(dir_);
+  std::vector<Line> said = lines_.Take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("freelist"), std::string::npos) << said[0].text;
+  EXPECT_EQ(said[0].text.find('\n'), std::string::npos) << said[0].text;
+  EXPECT_TRUE(fs::exists(dir_ / "settings.db.bad"));
+}
+
+// A table that does not keep one row per key would grow a row with every write.
+TEST_F(SettingsStoreTest, ATableWithoutItsKeyIsRebuiltKeepingTheLastValues) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(db().c_str(), &raw);
+  sqlite3_exec(raw,
+               "CREATE TABLE settings (key TEXT, value); INSERT INTO settings VALUES "
+               "('TotalEarning', 5), ('UserCash', 1), ('TotalEarning', 9)",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(raw);
+
+  auto store = SettingsStore::Open(dir_);
+  ASSERT_TRUE(store->persistent());
+  EXPECT_EQ(store->GetInt("TotalEarning"), 9);
+  for (int i = 0; i < 5; ++i) store->SetInt("UserCash", 10 + i);
+  store.reset();
+
+  sqlite3_open(db().c_str(), &raw);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT count(*) FROM settings", -1, &count, nullptr);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 2);
+  sqlite3_finalize(count);
+  sqlite3_close(raw);
+  store = SettingsStore::Open(dir_);
+  EXPECT_EQ(store->GetInt("TotalEarning"), 9);
+  EXPECT_EQ(store->GetInt("UserCash"), 14);
+}
+
+// The user's data is the user's alone: folders the store creates are 0700, whatever the umask.
+TEST_F(SettingsStoreTest, NewDataFoldersAreTheUsersAlone) {
+  const mode_t before = umask(0);
+  SettingsStore::Open(dir_ / "share" / "busrace")->SetInt("k", 1);
+  umask(before);
+  for (const fs::path& folder : {dir_ / "share", dir_ / "share" / "busrace"}) {
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_EQ(fs::status(dir_).permissions(), fs::perms(0755));  // there before: left alone
+}
+
+// Another program holding the file longer than a write waits: the values are kept, said once,
+// and saved at the next write after the lock is gone.
+TEST_F(SettingsStoreTest, WritesRefusedByALockAreSavedOnceItIsGone) {
+  auto store = SettingsStore::Open(dir_);
+  store->SetInt("TotalEarning", 1);
+  sqlite3* other = nullptr;
+  sqlite3_open(db().c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  lines_.Take();
+  store->SetInt("TotalEarning", 500);
+  store->SetInt("UserCash", 70);
+  EXPECT_EQ(store->GetInt("TotalEarning"), 500);
+  std::vector<Line> said = lines_.Take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].text.find("locked by another program"), std::string::npos) << said[0].text;
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->SetInt("levelNumber", 3);
+  store.reset();
+  store = SettingsStore::Open(dir_);
+  EXPECT_EQ(store->GetInt("TotalEarning"), 500);
+  EXPECT_EQ(store->GetInt("UserCash"), 70);
+  EXPECT_EQ(store->GetInt("levelNumber"), 3);
+}
+
 TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesForThisRunOnly) {
   struct Case {
     const char* what;

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio.h"
@@ -263,6 +270,42 @@ TEST(PlatformTest, OnlyWebLinksOpen) {
     EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
   }
   EXPECT_EQ(Application::openedLinks().size(), 2u);
+}
+
+// Children of this process that have ended and were never waited for.
+int Zombies() {
+  int zombies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    zombies += state == 'Z' && parent == ::getpid();
+  }
+  return zombies;
+}
+
+TEST(PlatformTest, EveryStartedBrowserIsWaitedFor) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("busrace-launcher-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nsleep 0.2\n";
+  std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms(0755));
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+  for (int i = 0; i < 3; ++i) Application::OpenWithSystemBrowser("https://example.org/");
+  ::setenv("PATH", path.c_str(), 1);
+  int left = 0;
+  for (int tries = 0; tries < 50; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if ((left = Zombies()) == 0 && tries >= 5) break;
+  }
+  EXPECT_EQ(left, 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RandomTest, SameSeedSameDrawsAndRangesHoldTheirBounds) {
