@@ -9,6 +9,7 @@
 #include "app/ad_commands.h"
 #include "app/level_commands.h"
 #include "app/race_commands.h"
+#include "app/state_fields.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -16,7 +17,8 @@
 
 namespace app {
 
-Game::Game(const GameOptions& options) : engine_({.seed = options.seed}) {
+Game::Game(const GameOptions& options)
+    : startLog_(std::make_unique<engine::LogCapture>()), engine_({.seed = options.seed}) {
   engine::Application::Reset();
   adsdk::SimulatedNetwork::Get().Reset(options.seed);  // the run's advertising network
   std::filesystem::path dir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
@@ -61,6 +63,12 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   AddAdCommands(*script);
   AddRaceCommands(*script);
   AddLevelCommands(*script);
+  AddStateFields(*script);
+  if (startLog_ != nullptr) {
+    // The script's own capture has begun: hand over what came before, and stop keeping it.
+    script->AddEarlierLog(startLog_->Lines());
+    startLog_.reset();
+  }
   return script;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/play_script.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/settings_store.h"
 
 namespace app {
@@ -34,10 +35,15 @@ class Game {
   engine::Engine& engine() { return engine_; }
   engine::SettingsStore& settings() { return *settings_; }
 
+  // Runs without a script keep no copy of the log.
+  void ForgetStartLog() { startLog_.reset(); }
+
   // A play script with every command the built layers offer.
   std::unique_ptr<PlayScript> MakePlayScript(std::ostream& out);
 
  private:
+  // What the game logs from its first moment, until a play script takes it over.
+  std::unique_ptr<engine::LogCapture> startLog_;
   engine::Engine engine_;
   std::unique_ptr<engine::SettingsStore> settings_;
   bool ok_ = true;

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string script;
   std::uint64_t seed = 0;
   std::string dataDir;
+  std::string contentDir;
   std::string scene;
   double seconds = 5.0;
   double frameRate = 60.0;
@@ -26,10 +27,12 @@ int Run(const CommandLine& line) {
   app::GameOptions options;
   options.seed = line.seed;
   options.dataDir = line.dataDir;
+  options.contentDir = line.contentDir;
   options.startScene = line.scene;
   app::Game game(options);
   if (!game.ok()) return 2;
 
+  if (line.script.empty()) game.ForgetStartLog();
 #ifdef BUSRACE_HAS_WINDOW
   const app::WindowOptions window{line.screenshot, line.frameTimes};
   if (!line.headless && line.script.empty()) {
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", line.seed, "Seed of the run's random numbers (default 0)");
   cli.add_option("--data-dir", line.dataDir,
                  "Folder of the stored progress (default $XDG_DATA_HOME/busrace)");
+  cli.add_option("--content-dir", line.contentDir,
+                 "Folder of the data files to run on (default: the build's content folder)")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--scene", line.scene,
                  "Start at this scene of the build list instead of build position 0");
   cli.add_option("--seconds", line.seconds,

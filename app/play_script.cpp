@@ -1,14 +1,20 @@
 #include "app/play_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <istream>
+#include <iterator>
+#include <limits>
 #include <ostream>
+#include <set>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -29,6 +35,11 @@ bool Parse(std::string_view text, T& value) {
 // A day of game time: longer waits are typing errors, and would outlast any test.
 constexpr double kLongestWait = 86400.0;
 
+// Equal as far as a float setting or a slider can tell.
+bool SameNumber(double value, double wanted) {
+  return std::abs(value - wanted) <= 1e-5 * std::max(1.0, std::abs(wanted));
+}
+
 Outcome NotYet(const Words&) {
   return Outcome::CannotRun("not available yet");
 }
@@ -36,16 +47,61 @@ Outcome NotYet(const Words&) {
 }  // namespace
 
 struct PlayScript::LogLines {
+  std::vector<std::string> earlier;
   engine::LogCapture capture;
+
+  int Count(std::string_view text) const {
+    int n = capture.Count(text);
+    for (const std::string& line : earlier) n += line.find(text) != std::string::npos;
+    return n;
+  }
+};
+
+// Hears every sound on its way to the backend that plays it, and passes it on.
+struct PlayScript::SoundLog : engine::AudioBackend {
+  engine::AudioBackend* next = engine::GetAudioBackend();
+  std::set<std::string, std::less<>> heard;  // clip names and sound objects' names
+
+  SoundLog() { engine::SetAudioBackend(this); }
+  ~SoundLog() override {
+    if (engine::GetAudioBackend() == this) engine::SetAudioBackend(next);
+  }
+  void Hear(const engine::AudioSource& source, const engine::AudioClip& clip) {
+    heard.insert(clip.name);
+    heard.insert(source.gameObject().name);
+  }
+  void Play(const engine::AudioSource& source, const engine::AudioClip& clip) override {
+    Hear(source, clip);
+    if (next != nullptr) next->Play(source, clip);
+  }
+  void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip) override {
+    Hear(source, clip);
+    if (next != nullptr) next->PlayOneShot(source, clip);
+  }
+  void Stop(const engine::AudioSource& source) override {
+    if (next != nullptr) next->Stop(source);
+  }
 };
 
 PlayScript::PlayScript(engine::Engine& engine, std::ostream& out)
-    : engine_(engine), out_(out), log_(std::make_unique<LogLines>()) {
+    : engine_(engine),
+      out_(out),
+      log_(std::make_unique<LogLines>()),
+      sounds_(std::make_unique<SoundLog>()) {
   for (const char* verb : {"drive", "race", "ad", "clock"}) commands_[verb] = NotYet;
   expectations_["ad"] = NotYet;
 }
 
 PlayScript::~PlayScript() = default;
+
+void PlayScript::AddField(std::string name, std::function<std::string()> read) {
+  fields_[std::move(name)] = std::move(read);
+}
+
+void PlayScript::AddEarlierLog(std::vector<std::string> lines) {
+  log_->earlier.insert(log_->earlier.end(), std::make_move_iterator(lines.begin()),
+                       std::make_move_iterator(lines.end()));
+}
 
 void PlayScript::AddCommand(std::string verb, Command command) {
   commands_[std::move(verb)] = std::move(command);
@@ -119,17 +175,17 @@ bool PlayScript::Run(std::istream& script) {
         ++passed_;
         out_ << "ok      " << command;
         if (!outcome.message.empty()) out_ << "  (" << outcome.message << ")";
-        out_ << '\n';
+        out_ << std::endl;  // an "ok" a watcher sees was really done
         break;
       case Outcome::Status::ExpectFailed:
         ++failed_;
         out_ << "FAILED  line " << number << ": " << command << "  found " << outcome.message
-             << '\n';
+             << std::endl;
         break;
       case Outcome::Status::CannotRun:
         ++failed_;
         out_ << "FAILED  line " << number << ": " << command << "  cannot run: " << outcome.message
-             << '\n';
+             << std::endl;
         break;
     }
     if (outcome.status == Outcome::Status::CannotRun) break;
@@ -186,10 +242,10 @@ Outcome PlayScript::RunLine(std::string_view line) {
   }
   if (verb == "expect") return Expect(w);
   if (verb == "dump") return Dump();
-  if (verb == "set") {
-    int value = 0;
-    if (w.size() != 2 || !Parse(w[1], value)) return Outcome::CannotRun("usage: set KEY N");
-    engine::Settings::SetInt(w[0], value);
+  if (verb == "set") return Set(w);
+  if (verb == "sound") {
+    if (w.size() != 1 || w[0] != "clear") return Outcome::CannotRun("usage: sound clear");
+    sounds_->heard.clear();
     return Outcome::Ok();
   }
   if (verb == "load") {
@@ -259,9 +315,25 @@ Outcome PlayScript::Expect(const Words& w) {
   }
   if (what == "text") return ExpectText(w);
   if (what == "setting") return ExpectSetting(w);
-  if (what == "log") {
-    if (w.size() != 2) return Outcome::CannotRun("usage: expect log \"TEXT\"");
-    return log_->capture.Contains(w[1]) ? Outcome::Ok() : Outcome::Failed("no such log line");
+  if (what == "log") return ExpectLog(w, false);
+  if (what == "no" && w.size() >= 2 && w[1] == "log") {
+    return ExpectLog(Words(w.begin() + 1, w.end()), true);
+  }
+  if (what == "slider") return ExpectSlider(w);
+  if (what == "sound") return ExpectSound(w);
+  if (what == "field") return ExpectField(w);
+  if (what == "url") {
+    if (w.size() != 3 || w[1] != "opened") {
+      return Outcome::CannotRun("usage: expect url opened \"URL\"");
+    }
+    const auto& links = engine::Application::openedLinks();
+    if (std::find(links.begin(), links.end(), w[2]) != links.end()) return Outcome::Ok();
+    return Outcome::Failed(links.empty() ? std::string("no link opened")
+                                         : fmt::format("links \"{}\"", fmt::join(links, "\" \"")));
+  }
+  if (what == "quit") {
+    if (w.size() != 1) return Outcome::CannotRun("usage: expect quit");
+    return engine::Application::quitRequested() ? Outcome::Ok() : Outcome::Failed("no quit");
   }
   if (auto found = expectations_.find(what); found != expectations_.end()) {
     return found->second(Words(w.begin() + 1, w.end()));
@@ -288,16 +360,105 @@ Outcome PlayScript::ExpectText(const Words& w) {
   return holds ? Outcome::Ok() : Outcome::Failed(fmt::format("\"{}\"", text));
 }
 
+Outcome PlayScript::Set(const Words& w) {
+  if (w.size() != 2) return Outcome::CannotRun("usage: set KEY N");
+  int whole = 0;
+  if (Parse(w[1], whole)) {
+    engine::Settings::SetInt(w[0], whole);
+    return Outcome::Ok();
+  }
+  // Anything else with a decimal point or an exponent is a float setting ("BusSpeed").
+  double decimal = 0;
+  if (!Parse(w[1], decimal) || !std::isfinite(decimal) ||
+      std::abs(decimal) > std::numeric_limits<float>::max()) {
+    return Outcome::CannotRun(
+        fmt::format("set: \"{}\" is neither a whole number nor a finite decimal", w[1]));
+  }
+  engine::Settings::SetFloat(w[0], static_cast<float>(decimal));
+  return Outcome::Ok();
+}
+
 Outcome PlayScript::ExpectSetting(const Words& w) {
-  int wanted = 0;
-  if (w.size() != 4 || w[2] != "==" || !Parse(w[3], wanted)) {
+  double wanted = 0;
+  if (w.size() != 4 || w[2] != "==" || !Parse(w[3], wanted) || !std::isfinite(wanted)) {
     return Outcome::CannotRun("usage: expect setting KEY == N");
   }
   if (!engine::Settings::HasKey(w[1])) {
     return wanted == 0 ? Outcome::Ok() : Outcome::Failed("no value stored (reads 0)");
   }
+  // A float reads back as itself; anything else as its integer.
+  const float decimal = engine::Settings::store()->GetFloat(w[1], std::nanf(""));
+  if (!std::isnan(decimal)) {
+    return SameNumber(decimal, wanted) ? Outcome::Ok()
+                                       : Outcome::Failed(fmt::format("{} (a float)", decimal));
+  }
   int value = engine::Settings::GetInt(w[1]);
   return value == wanted ? Outcome::Ok() : Outcome::Failed(std::to_string(value));
+}
+
+Outcome PlayScript::ExpectSlider(const Words& w) {
+  double wanted = 0;
+  if (w.size() != 4 || (w[2] != "==" && w[2] != ">=" && w[2] != "<=") || !Parse(w[3], wanted) ||
+      !std::isfinite(wanted)) {
+    return Outcome::CannotRun("usage: expect slider NAME ==|>=|<= N");
+  }
+  std::vector<engine::GameObject*> found;
+  engine_.FindAll(w[1], found);
+  std::vector<engine::Slider*> sliders;
+  for (engine::GameObject* o : found) {
+    if (auto* s = o->GetComponent<engine::Slider>()) sliders.push_back(s);
+  }
+  if (sliders.empty()) {
+    return Outcome::CannotRun(fmt::format("no active slider named \"{}\"", w[1]));
+  }
+  if (sliders.size() > 1) return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous", w[1]));
+  const double value = sliders[0]->value();
+  const bool holds = w[2] == "=="   ? SameNumber(value, wanted)
+                     : w[2] == ">=" ? value >= wanted || SameNumber(value, wanted)
+                                    : value <= wanted || SameNumber(value, wanted);
+  return holds ? Outcome::Ok() : Outcome::Failed(fmt::format("{}", value));
+}
+
+Outcome PlayScript::ExpectLog(const Words& w, bool none) {
+  const char* usage =
+      none ? "usage: expect no log \"TEXT\"" : "usage: expect log \"TEXT\" [count N]";
+  if (w.size() < 2) return Outcome::CannotRun(usage);
+  const int count = log_->Count(w[1]);
+  if (none) {
+    if (w.size() != 2) return Outcome::CannotRun(usage);
+    return count == 0 ? Outcome::Ok() : Outcome::Failed(fmt::format("{} such lines", count));
+  }
+  if (w.size() == 2) return count > 0 ? Outcome::Ok() : Outcome::Failed("no such log line");
+  int wanted = 0;
+  if (w.size() != 4 || w[2] != "count" || !Parse(w[3], wanted) || wanted < 0) {
+    return Outcome::CannotRun(usage);
+  }
+  return count == wanted ? Outcome::Ok() : Outcome::Failed(fmt::format("{} such lines", count));
+}
+
+Outcome PlayScript::ExpectSound(const Words& w) {
+  if (w.size() != 3 || (w[2] != "played" && w[2] != "not-played")) {
+    return Outcome::CannotRun("usage: expect sound NAME played|not-played");
+  }
+  const bool played = sounds_->heard.contains(w[1]);
+  if (played == (w[2] == "played")) return Outcome::Ok();
+  return Outcome::Failed(played ? "played" : "not played");
+}
+
+Outcome PlayScript::ExpectField(const Words& w) {
+  if (w.size() != 4 || (w[2] != "==" && w[2] != "!=")) {
+    return Outcome::CannotRun("usage: expect field Class.field ==|!= VALUE");
+  }
+  auto found = fields_.find(w[1]);
+  if (found == fields_.end()) {
+    std::vector<std::string_view> names;
+    for (const auto& [name, read] : fields_) names.push_back(name);
+    return Outcome::CannotRun(
+        fmt::format("unknown field \"{}\" (known: {})", w[1], fmt::join(names, " ")));
+  }
+  const std::string value = found->second();
+  return (value == w[3]) == (w[2] == "==") ? Outcome::Ok()
+                                           : Outcome::Failed(fmt::format("\"{}\"", value));
 }
 
 Outcome PlayScript::Dump() {

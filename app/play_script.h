@@ -30,7 +30,18 @@ using Words = std::vector<std::string>;
 using Command = std::function<Outcome(const Words&)>;
 
 // Plays a script against a running engine the way a person would: presses buttons, holds
-// keys, lets time pass and checks what the screens show and what is stored.
+// keys, lets time pass and checks what the screens show and what is stored. One command a
+// line, `#` comments; each prints one line, flushed at once:
+//   seed N | click NAME | wait SECONDS | frames N | key NAME down|up | load NAME | dump
+//   app background|foreground | set KEY N (a decimal N stores a float) | sound clear
+//   expect scene NAME | expect active|inactive NAME | expect text NAME ==|!=|contains "..."
+//   expect setting KEY == N          (floats compare as floats)
+//   expect slider NAME ==|>=|<= N    (a slider's value)
+//   expect log "TEXT" [count N] | expect no log "TEXT"   (the game's start included)
+//   expect sound NAME played|not-played   (a clip or a sound object, since the start or the
+//                                          last `sound clear`)
+//   expect url opened "URL" | expect quit | expect field Class.field ==|!= VALUE
+// and the commands the layers add (`race`, `drive`, `ad`, `clock`, `expect ad ...`).
 class PlayScript {
  public:
   PlayScript(engine::Engine& engine, std::ostream& out);
@@ -42,6 +53,11 @@ class PlayScript {
   // `expect` subjects (`expect ad ...`); until a layer adds its own they are not available.
   void AddCommand(std::string verb, Command command);
   void AddExpectation(std::string subject, Command check);
+  // Class-level state that `expect field Class.field == VALUE` reads, as text; never written.
+  void AddField(std::string name, std::function<std::string()> read);
+  // Log lines written before this runner existed (the game's start), so that `expect log`
+  // sees them too.
+  void AddEarlierLog(std::vector<std::string> lines);
 
   // Runs every line; stops early at a command that cannot be carried out. Prints one line per
   // command and the closing tally. True when nothing failed.
@@ -60,14 +76,22 @@ class PlayScript {
   Outcome Expect(const Words& w);
   Outcome ExpectText(const Words& w);
   Outcome ExpectSetting(const Words& w);
+  Outcome ExpectSlider(const Words& w);
+  Outcome ExpectLog(const Words& w, bool none);
+  Outcome ExpectSound(const Words& w);
+  Outcome ExpectField(const Words& w);
+  Outcome Set(const Words& w);
   Outcome Dump();
 
   engine::Engine& engine_;
   std::ostream& out_;
   std::map<std::string, Command, std::less<>> commands_;
   std::map<std::string, Command, std::less<>> expectations_;
+  std::map<std::string, std::function<std::string()>, std::less<>> fields_;
   struct LogLines;
   std::unique_ptr<LogLines> log_;
+  struct SoundLog;
+  std::unique_ptr<SoundLog> sounds_;
   int passed_ = 0;
   int failed_ = 0;
 };

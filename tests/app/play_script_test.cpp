@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/play_script.h"
 #include "engine/engine.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 
@@ -65,6 +68,40 @@ TEST_F(PlayScriptTest, WaitRunsTheFramesItSays) {
   EXPECT_EQ(engine::Time::frameCount() - before, 150u);
   ASSERT_EQ(player->RunLine("wait 0").status, Status::Ok);
   EXPECT_EQ(engine::Time::frameCount() - before, 150u);
+}
+
+// A watcher of the output sees each line as soon as its command is done.
+TEST(PlayScriptOutputTest, EachLineIsFlushedAsItIsPrinted) {
+  struct Watched : std::stringbuf {
+    std::vector<std::string> seen;  // the output at each flush
+    int sync() override {
+      seen.push_back(str());
+      return 0;
+    }
+  } buffer;
+  std::ostream out(&buffer);
+  app::Game game{SandboxOptions()};
+  auto player = game.MakePlayScript(out);
+  std::istringstream script("frames 1\nclick CountButton\n");
+  player->Run(script);
+  ASSERT_GE(buffer.seen.size(), 2u);
+  EXPECT_EQ(buffer.seen[0], "ok      frames 1\n");
+  EXPECT_EQ(buffer.seen[1], "ok      frames 1\nok      click CountButton\n");
+}
+
+TEST_F(PlayScriptTest, NewExpectationsRefuseWhatTheyCannotRead) {
+  for (const char* line :
+       {"expect field Nobody.nothing == 1", "expect slider countTxt == 1",
+        "expect slider loadingbar > 1", "expect sound click maybe", "expect log \"x\" count -1",
+        "expect url shut \"https://a.org\"", "set Speed 1e40", "set Speed nan", "sound"}) {
+    EXPECT_EQ(player->RunLine(line).status, Status::CannotRun) << line;
+  }
+  EXPECT_EQ(player->RunLine("expect slider loadingbar == 0").status, Status::Ok);
+  EXPECT_EQ(player->RunLine("expect quit").status, Status::ExpectFailed);
+  player->RunLine("set Speed 0.25");
+  EXPECT_EQ(player->RunLine("expect setting Speed == 0.25").status, Status::Ok);
+  EXPECT_EQ(player->RunLine("expect setting Speed == 0.5").status, Status::ExpectFailed);
+  EXPECT_EQ(engine::Settings::GetInt("Speed", 7), 7);  // a float, not an integer
 }
 
 TEST_F(PlayScriptTest, FailedExpectationsTellWhatWasFound) {

@@ -1,6 +1,6 @@
 # Runs one play script and checks how it ended. The data folder starts fresh unless
 # KEEP_DATA is on (a later run on the folder an earlier script left behind).
-#   -DBUSRACE=... -DSCRIPT=... -DDATA_DIR=... [-DSCENE=...] [-DKEEP_DATA=ON]
+#   -DBUSRACE=... -DSCRIPT=... -DDATA_DIR=... -DCONTENT_DIR=... [-DSCENE=...] [-DKEEP_DATA=ON]
 #   [-DMUST_FAIL=ON -DMUST_SAY=...]
 if(KEEP_DATA)
   if(NOT IS_DIRECTORY "${DATA_DIR}")
@@ -12,6 +12,30 @@ endif()
 set(args --headless --script "${SCRIPT}" --data-dir "${DATA_DIR}")
 if(SCENE)
   list(APPEND args --scene "${SCENE}")
+endif()
+# "# spoil: FILE TEXT => REPLACEMENT" header lines run the game on a copy of the data files
+# with TEXT replaced in FILE.
+file(STRINGS "${SCRIPT}" spoils REGEX "^# spoil: ")
+if(spoils)
+  set(spoiled "${DATA_DIR}-content")
+  file(REMOVE_RECURSE "${spoiled}")
+  file(COPY "${CONTENT_DIR}/" DESTINATION "${spoiled}")
+  foreach(spoil IN LISTS spoils)
+    if(NOT spoil MATCHES "^# spoil: ([^ ]+) (.+) => (.*)$")
+      message(FATAL_ERROR "not FILE TEXT => REPLACEMENT: ${spoil}")
+    endif()
+    set(target "${spoiled}/${CMAKE_MATCH_1}")
+    set(from "${CMAKE_MATCH_2}")
+    set(to "${CMAKE_MATCH_3}")
+    file(READ "${target}" text)
+    string(FIND "${text}" "${from}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${CMAKE_MATCH_1} has no ${from}")
+    endif()
+    string(REPLACE "${from}" "${to}" text "${text}")
+    file(WRITE "${target}" "${text}")
+  endforeach()
+  list(APPEND args --content-dir "${spoiled}")
 endif()
 execute_process(COMMAND "${BUSRACE}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
