@@ -229,6 +229,11 @@ Outcome PlayScript::RunLine(std::string_view line) {
     if (w.size() != 1 || !Parse(w[0], frames) || frames < 0) {
       return Outcome::CannotRun("usage: frames N");
     }
+    if (frames * frameSeconds > kLongestWait) {
+      return Outcome::CannotRun(
+          fmt::format("frames: {} frames are longer than a script may wait at once ({} s)", frames,
+                      kLongestWait));
+    }
     engine_.RunFrames(frames, frameSeconds);
     return Outcome::Ok();
   }
