@@ -21,7 +21,13 @@ void LevelSelection::ResetForTests() {
 
 void LevelSelection::OnEnable() {
   reward_.Listen([this] { UnlockLevel(); });
-  if (engine::Settings::GetInt(progress::kUnlockedLevel) == 0) {
+  // The first level is always open: a count below 1 (never stored, or not by this game) is
+  // taken as a first run.
+  if (const int stored = engine::Settings::GetInt(progress::kUnlockedLevel); stored < 1) {
+    if (stored != 0) {
+      engine::Log::Error(
+          fmt::format("Stored UnlockedLevel {} is out of range; level 1 is open", stored));
+    }
     engine::Settings::SetInt(progress::kUnlockedLevel, 1);
   }
   unlockLevelNum = engine::Settings::GetInt(progress::kUnlockedLevel);

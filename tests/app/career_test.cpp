@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log.h"
 #include "frontend/level_selection.h"
 #include "progress/keys.h"
 #include "race_menu_fixture.h"
@@ -163,6 +164,19 @@ TEST_F(CareerTest, ReopeningStartsAtLevelOneAndACountPastFifteenOpensEveryLevel)
   for (int n = 1; n <= 15; ++n) EXPECT_FALSE(LockShown(n)) << n;
   Reward();  // at the top already
   EXPECT_EQ(Stored(progress::kUnlockedLevel), 16);
+}
+
+// A stored count below 1 is no career at all: level 1 opens, as on a first run, with a word.
+TEST_F(CareerTest, AStoredCountBelowOneOpensLevelOne) {
+  engine::LogCapture log;
+  OpenRaceMenu();
+  Store(progress::kUnlockedLevel, std::numeric_limits<int>::min());
+  OpenModePanel();
+  Click("ModeButtonClicked(2)");
+  EXPECT_EQ(Stored(progress::kUnlockedLevel), 1);
+  EXPECT_FALSE(LockShown(1));
+  EXPECT_TRUE(LockShown(2));
+  EXPECT_EQ(log.Count("Stored UnlockedLevel -2147483648 is out of range; level 1 is open"), 1);
 }
 
 // The free unlock has no ceiling, but the count does not wrap round to a locked career.
