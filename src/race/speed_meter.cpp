@@ -1,5 +1,6 @@
 #include "race/speed_meter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/settings.h"
@@ -8,7 +9,11 @@
 #include "progress/keys.h"
 
 void SpeedMeter::Update() {
+  // The stored reading is untrusted: what is not a number reads 0, and the dial has five
+  // digits.
+  constexpr float kMostShown = 99999.0f;
   BusSpeed = std::abs(engine::Settings::GetFloat(progress::kBusSpeed) * 3.0f);
+  BusSpeed = std::isnan(BusSpeed) ? 0.0f : std::min(BusSpeed, kMostShown);
   if (busSpeedText != nullptr) busSpeedText->Format("{}", static_cast<long long>(BusSpeed));
   finalAngle = BusSpeed / maxSpeed * maxAngle * 0.5f;
   if (needle != nullptr) needle->SetLocalEulerAngles({0.0f, 0.0f, finalAngle});

@@ -72,6 +72,14 @@ TEST_F(InstrumentsTest, SpeedDialShowsThreeTimesTheStoredSpeed) {
     if (z > 180.0f) z -= 360.0f;
     EXPECT_NEAR(z, c.angle, 1e-3);
   }
+  // A stored reading that is no speed at all: the dial stops at five digits, or reads 0.
+  for (auto [speed, text] :
+       {std::pair{1e30f, "99999"}, std::pair{-INFINITY, "99999"}, std::pair{NAN, "0"}}) {
+    engine::Settings::SetFloat(progress::kBusSpeed, speed);
+    Frame();
+    EXPECT_EQ(meter->busSpeedText->text, text) << speed;
+    EXPECT_TRUE(std::isfinite(meter->finalAngle)) << speed;
+  }
 }
 
 TEST_F(InstrumentsTest, RoofLightsFlashTwiceEachInTurnEverySecond) {
