@@ -460,7 +460,7 @@ bool SettingsStore::SaveWaiting() {
   while (!waiting_.empty()) {
     auto it = values_.find(waiting_.back());
     if (it != values_.end() && !it->second.saved) {
-      Saved saved = Save(it->first, it->second.value, true);
+      Saved saved = Save(it->first, it->second.value);
       if (saved == Saved::Locked) return false;
       it->second.saved = saved == Saved::Yes;
     }
@@ -472,7 +472,7 @@ bool SettingsStore::SaveWaiting() {
   return true;
 }
 
-SettingsStore::Saved SettingsStore::Save(std::string_view key, const Value& value, bool quiet) {
+SettingsStore::Saved SettingsStore::Save(std::string_view key, const Value& value) {
   if (db_ == nullptr) return Saved::Yes;
   // A single statement outside BEGIN is its own transaction: durable once it is done.
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -487,12 +487,10 @@ SettingsStore::Saved SettingsStore::Save(std::string_view key, const Value& valu
   sqlite3_clear_bindings(put_);
   if (rc == SQLITE_DONE) return Saved::Yes;
   if (IsLock(rc)) return Saved::Locked;
-  if (!quiet) {
-    Log::Error(
-        fmt::format("Stored settings: cannot save \"{}\" to {} ({}); the value lasts only "
-                    "for this run",
-                    key, file_.string(), OneLine(reason)));
-  }
+  Log::Error(
+      fmt::format("Stored settings: cannot save \"{}\" to {} ({}); the value lasts only "
+                  "for this run",
+                  key, file_.string(), OneLine(reason)));
   return Saved::Failed;
 }
 

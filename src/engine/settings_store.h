@@ -63,7 +63,7 @@ class SettingsStore {
   void Disconnect();
   void Put(std::string_view key, Value value);
   enum class Saved { Yes, Locked, Failed };
-  Saved Save(std::string_view key, const Value& value, bool quiet = false);
+  Saved Save(std::string_view key, const Value& value);
   // Writes refused because another program held the file are tried again at the next write
   // and when the store closes; true when none is left waiting.
   bool SaveWaiting();
