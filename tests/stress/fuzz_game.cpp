@@ -242,8 +242,10 @@ bool Crashed(const stress::Ended& e) {
 std::string JudgeRefusal(const stress::Ended& e, const std::string& file) {
   std::string first;
   // The log and the start's own complaint go to standard error; the script's lines only echo.
-  const std::regex named(".*" + std::regex_replace(file, std::regex("\\."), "\\.") +
-                         R"(: (field "[^"]+"|the file|cannot be read) .*)");
+  // A data file names the field, a scene file the node (or the key at its top).
+  const std::regex named(
+      ".*" + std::regex_replace(file, std::regex("\\."), "\\.") +
+      R"(: (field "[^"]+" |node "[^"]+": |the file |cannot be read|unknown key "|"[a-z]+" is ).*)");
   for (const std::string& line : stress::Lines(e.err)) {
     if (line.find(file + ":") == std::string::npos) continue;
     if (!std::regex_match(line, named)) return "does not name the field: " + line.substr(0, 200);
@@ -289,7 +291,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<fs::path> dataFiles;
-  for (const auto& entry : fs::directory_iterator(o.content)) {
+  for (const auto& entry : fs::recursive_directory_iterator(o.content)) {
     if (entry.path().extension() == ".json") dataFiles.push_back(entry.path());
   }
   std::vector<fs::path> scripts;
@@ -315,9 +317,10 @@ int main(int argc, char** argv) {
     std::string spoiledFile;
     if (kind != 3 && kind != 4) {
       const fs::path& file = dataFiles[fuzz.Pick(dataFiles.size())];
-      spoiledFile = file.filename().string();
+      const fs::path inContent = fs::relative(file, o.content);
+      spoiledFile = inContent.string();
       const std::string text = Read(file);
-      Write(dir / "content" / spoiledFile,
+      Write(dir / "content" / inContent,
             fuzz.Chance(0.75) ? fuzz.SpoilJson(text) : fuzz.SpoilText(text));
     }
     const fs::path& original = scripts[fuzz.Pick(scripts.size())];
