@@ -47,14 +47,36 @@ DataFile DataFile::Parse(std::string_view text, std::string name) {
     std::string key;
   };
   std::vector<Level> levels;
-  auto track = [&levels](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+  auto where = [&levels] {
+    std::string path;
+    for (const Level& level : levels) {
+      if (level.list) {
+        path += fmt::format("[{}]", level.index);
+      } else if (!level.key.empty()) {
+        if (!path.empty()) path += '.';
+        path += level.key;
+      }
+    }
+    return path;
+  };
+  // Nothing the game reads is more than a few levels deep; a deeper file would only exhaust the
+  // stack of whatever walks it.
+  constexpr std::size_t kDeepest = 64;
+  auto deeper = [&](bool list) {
+    if (levels.size() >= kDeepest) {
+      throw DataError(fmt::format("{}: field {} is nested more than {} levels deep", data.name_,
+                                  Quote(where()), kDeepest));
+    }
+    levels.push_back({list, 0, {}});
+  };
+  auto track = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
     using Event = nlohmann::json::parse_event_t;
     switch (event) {
       case Event::object_start:
-        levels.push_back({false, 0, {}});
+        deeper(false);
         return true;
       case Event::array_start:
-        levels.push_back({true, 0, {}});
+        deeper(true);
         return true;
       case Event::key:
         if (!levels.empty() && parsed.is_string()) levels.back().key = parsed.get<std::string>();
@@ -68,18 +90,6 @@ DataFile DataFile::Parse(std::string_view text, std::string name) {
     }
     if (!levels.empty() && levels.back().list) ++levels.back().index;
     return true;
-  };
-  auto where = [&levels] {
-    std::string path;
-    for (const Level& level : levels) {
-      if (level.list) {
-        path += fmt::format("[{}]", level.index);
-      } else if (!level.key.empty()) {
-        if (!path.empty()) path += '.';
-        path += level.key;
-      }
-    }
-    return path;
   };
   try {
     data.root_ = nlohmann::json::parse(text, track);

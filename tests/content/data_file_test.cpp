@@ -40,10 +40,17 @@ TEST(DataFileTest, WhatTheParserRefusesNamesTheFieldItWasReading) {
       {R"({"levels": [)", R"(career.json: field "levels[0]" is not valid JSON)"},
       {"", "career.json: the file is not valid JSON"},
   };
+  // Nesting that would only exhaust the stack of whatever walks the document.
+  const std::string deep =
+      R"({"objects": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
   for (const Case& c : cases) {
     const std::string message = Refusal([&] { DataFile::Parse(c.text, "career.json"); });
     EXPECT_NE(message.find(c.says), std::string::npos) << c.text << "\n" << message;
   }
+  const std::string message = Refusal([&] { DataFile::Parse(deep, "scenes/Sandbox.json"); });
+  EXPECT_NE(message.find(R"(scenes/Sandbox.json: field "objects[0][0][0])"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("is nested more than 64 levels deep"), std::string::npos) << message;
 }
 
 TEST(DataFileTest, WholeNumbersBeyondASignedRangeAreOutOfRangeNotNegative) {

@@ -133,7 +133,17 @@ class Fuzzer {
 
   std::string SpoilText(std::string text) {
     if (text.empty()) return "{";
-    switch (Pick(4)) {
+    switch (Pick(5)) {
+      case 4: {
+        // A value nested far deeper than any reader walks.
+        const std::size_t colon = text.find(':', Pick(text.size()));
+        if (colon == std::string::npos) return text;
+        const std::size_t depth = 1000 + Pick(100000);
+        const std::size_t end = text.find_first_of(",}", colon);
+        text.replace(colon + 1, end == std::string::npos ? 0 : end - colon - 1,
+                     std::string(depth, '[') + std::string(depth, ']'));
+        return text;
+      }
       case 0:
         return text.substr(0, Pick(text.size()));
       case 1:
