@@ -3,7 +3,9 @@
 // acknowledged by the runner's "ok" line for the command that made it (each line is flushed
 // once its command is done).
 //
-//   kill_race --busrace PATH --work DIR [--seed N] [--kills K] [--races R]
+//   kill_race --busrace PATH --work DIR [--seed N] [--kills K] [--races R] [--seconds S]
+//
+// --seconds ends the kills early once that long has passed (CI's bound; 0: no bound).
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   int kills = 50;
   int races = 6;
+  double seconds = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::string value = argv[i + 1];
@@ -75,13 +78,16 @@ int main(int argc, char** argv) {
       kills = std::stoi(value);
     else if (key == "--races")
       races = std::stoi(value);
+    else if (key == "--seconds")
+      seconds = std::stod(value);
     else {
       std::cerr << "unknown option " << key << "\n";
       return 2;
     }
   }
   if (busrace.empty() || work.empty()) {
-    std::cerr << "usage: kill_race --busrace PATH --work DIR [--seed N] [--kills K] [--races R]\n";
+    std::cerr << "usage: kill_race --busrace PATH --work DIR [--seed N] [--kills K] [--races R] "
+                 "[--seconds S]\n";
     return 2;
   }
   engine::Log::SetEchoToStderr(false);
@@ -115,7 +121,13 @@ int main(int argc, char** argv) {
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(took);
   std::uniform_int_distribution<long> moment(1, std::max<long>(2, span.count()));
   int lost = 0, unopenable = 0, finished = 0;
-  for (int k = 0; k < kills; ++k) {
+  int k = 0;
+  const auto killing = std::chrono::steady_clock::now();
+  for (; k < kills; ++k) {
+    if (seconds > 0 &&
+        std::chrono::steady_clock::now() - killing > std::chrono::duration<double>(seconds)) {
+      break;
+    }
     const stress::Ended e =
         stress::Run(args(), std::chrono::seconds(60), std::chrono::microseconds(moment(random)));
     if (!e.killed) ++finished;
@@ -139,7 +151,7 @@ int main(int argc, char** argv) {
                 << acked.earning << ", stored " << step << " and " << earning << "\n";
     }
   }
-  std::cout << kills << " kills (" << finished << " runs ended first), " << lost
+  std::cout << k << " kills (" << finished << " runs ended first), " << lost
             << " acknowledged writes lost, " << unopenable << " stores not opened cleanly"
             << std::endl;
   return lost + unopenable == 0 ? 0 : 1;
