@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "levelscreens/pause_menu_script.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 GameplayScript* GameplayScript::instance = nullptr;
@@ -144,11 +145,11 @@ void GameplayScript::ShowGameComplete() {
     const std::string totalKey = progress::TotalLevelsKey(set);
     const int level = engine::Settings::GetInt(currentKey, 1);
     const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
-    const int reward = level * 1000;
+    // The stored level is untrusted: neither the reward nor the balance may wrap round.
+    const int reward = progress::SaturatingMultiply(level, 1000);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    engine::Settings::SetInt(progress::kUserCash,
-                             engine::Settings::GetInt(progress::kUserCash) + reward);
-    if (level == unlocked) engine::Settings::SetInt(totalKey, unlocked + 1);
+    progress::AddToStored(progress::kUserCash, reward);
+    if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
   }
   isGameComplete = true;
   HideGameButtons();

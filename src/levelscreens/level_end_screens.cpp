@@ -7,6 +7,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "frontend/scene_loading.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 namespace {
@@ -33,10 +34,9 @@ void GameCompleteScript::NextButtonClicked() {
   if (set == nullptr) return;
   const std::string key = progress::CurrentLevelKey(set->word);
   if (set->stunt == 3 && engine::Settings::GetInt(key, 1) == 1) {
-    engine::Settings::SetInt(progress::kUserCash,
-                             engine::Settings::GetInt(progress::kUserCash) + 1000);
+    progress::AddToStored(progress::kUserCash, 1000);
   }
-  const int next = engine::Settings::GetInt(key, 1) + 1;
+  const int next = progress::SaturatingAdd(engine::Settings::GetInt(key, 1), 1);
   engine::Settings::SetInt(key, next);
   if (next > set->lastLevel) {
     frontend::LoadNow("MainMenu");
