@@ -37,19 +37,48 @@ DataFile DataFile::Load(const std::filesystem::path& file) {
   return Parse(text.str(), file.string());
 }
 
-DataFile DataFile::Parse(std::string_view text, std::string name) {
-  DataFile data;
-  data.name_ = std::move(name);
-  // Where the parser is, so that whatever it throws names the field it was reading.
-  struct Level {
-    bool list = false;
-    std::size_t index = 0;
-    std::string key;
-  };
-  std::vector<Level> levels;
-  auto where = [&levels] {
+namespace {
+
+// Builds the document as the library's own reader does, and keeps track of where it is, so
+// that whatever the parser throws names the field it was reading. (The library's reader with a
+// callback would do, but it rescans a list at the end of each of its objects: a list of many
+// objects would take quadratic time.)
+class TrackingReader {
+ public:
+  using json = nlohmann::json;
+  TrackingReader(json& root, const std::string& file) : dom_(root), file_(file) {}
+
+  bool null() { return Value(dom_.null()); }
+  bool boolean(bool v) { return Value(dom_.boolean(v)); }
+  bool number_integer(json::number_integer_t v) { return Value(dom_.number_integer(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(dom_.number_unsigned(v)); }
+  bool number_float(json::number_float_t v, const json::string_t& s) {
+    return Value(dom_.number_float(v, s));
+  }
+  bool string(json::string_t& v) { return Value(dom_.string(v)); }
+  bool binary(json::binary_t& v) { return Value(dom_.binary(v)); }
+  bool start_object(std::size_t n) {
+    Deeper(false);
+    return dom_.start_object(n);
+  }
+  bool key(json::string_t& k) {
+    if (!levels_.empty()) levels_.back().key = k;
+    return dom_.key(k);
+  }
+  bool end_object() { return Ended(dom_.end_object()); }
+  bool start_array(std::size_t n) {
+    Deeper(true);
+    return dom_.start_array(n);
+  }
+  bool end_array() { return Ended(dom_.end_array()); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    return dom_.parse_error(position, token, e);  // throws
+  }
+
+  std::string Where() const {
     std::string path;
-    for (const Level& level : levels) {
+    for (const Level& level : levels_) {
       if (level.list) {
         path += fmt::format("[{}]", level.index);
       } else if (!level.key.empty()) {
@@ -58,44 +87,50 @@ DataFile DataFile::Parse(std::string_view text, std::string name) {
       }
     }
     return path;
+  }
+
+ private:
+  struct Level {
+    bool list = false;
+    std::size_t index = 0;
+    std::string key;
   };
-  // Nothing the game reads is more than a few levels deep; a deeper file would only exhaust the
-  // stack of whatever walks it.
-  constexpr std::size_t kDeepest = 64;
-  auto deeper = [&](bool list) {
-    if (levels.size() >= kDeepest) {
-      throw DataError(fmt::format("{}: field {} is nested more than {} levels deep", data.name_,
-                                  Quote(where()), kDeepest));
+  // Nothing the game reads is more than a few levels deep; a deeper file would only exhaust
+  // the stack of whatever walks it.
+  static constexpr std::size_t kDeepest = 64;
+
+  void Deeper(bool list) {
+    if (levels_.size() >= kDeepest) {
+      throw DataError(fmt::format("{}: field {} is nested more than {} levels deep", file_,
+                                  DataFile::Quote(Where()), kDeepest));
     }
-    levels.push_back({list, 0, {}});
-  };
-  auto track = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-        deeper(false);
-        return true;
-      case Event::array_start:
-        deeper(true);
-        return true;
-      case Event::key:
-        if (!levels.empty() && parsed.is_string()) levels.back().key = parsed.get<std::string>();
-        return true;
-      case Event::object_end:
-      case Event::array_end:
-        if (!levels.empty()) levels.pop_back();
-        break;
-      case Event::value:
-        break;
-    }
-    if (!levels.empty() && levels.back().list) ++levels.back().index;
-    return true;
-  };
+    levels_.push_back({list, 0, {}});
+  }
+  bool Ended(bool ok) {
+    if (!levels_.empty()) levels_.pop_back();
+    return Value(ok);
+  }
+  bool Value(bool ok) {
+    if (!levels_.empty() && levels_.back().list) ++levels_.back().index;
+    return ok;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  const std::string& file_;
+  std::vector<Level> levels_;
+};
+
+}  // namespace
+
+DataFile DataFile::Parse(std::string_view text, std::string name) {
+  DataFile data;
+  data.name_ = std::move(name);
+  TrackingReader reader(data.root_, data.name_);
   try {
-    data.root_ = nlohmann::json::parse(text, track);
+    nlohmann::json::sax_parse(text, &reader);
   } catch (const nlohmann::json::exception& e) {
     // 406 is a number beyond the range of a double; anything else is broken syntax.
-    const std::string field = where();
+    const std::string field = reader.Where();
     std::string problem = "holds a number too large to use";
     if (e.id != 406) {
       const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e);
