@@ -258,8 +258,9 @@ std::string JudgeRefusal(const stress::Ended& e, const std::string& file) {
       R"(: (field "[^"]+" |node "[^"]+": |the file |cannot be read|unknown key "|"[a-z]+" is ).*)");
   for (const std::string& line : stress::Lines(e.err)) {
     if (line.find(file + ":") == std::string::npos) continue;
-    if (!std::regex_match(line, named)) return "does not name the field: " + line.substr(0, 200);
+    // Length first: the library's regex recurses once per character of a long line.
     if (line.size() > 400) return "a line of " + std::to_string(line.size()) + " bytes";
+    if (!std::regex_match(line, named)) return "does not name the field: " + line.substr(0, 200);
     const std::size_t at = line.find(file + ":");
     const std::string message = line.substr(at);
     if (first.empty()) first = message;
