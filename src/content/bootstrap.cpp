@@ -87,7 +87,10 @@ AdManagerConfig ReadAdConfig(const DataFile& file) {
 void BuildBootstrap(engine::Engine& e) {
   AdManagerConfig config = ReadAdConfig(DataFile::Load(ContentDir() / "ads.json"));
   SceneFromFile("Bootstrap", [&config](SceneBuild& build) {
-    build.Node("AdManager").GetComponent<AdManager>()->config = std::move(config);
+    engine::GameObject& holder = build.Node("AdManager");
+    auto* manager = holder.GetComponent<AdManager>();
+    if (manager == nullptr) build.Fail(holder, "carries no AdManager");
+    manager->config = std::move(config);
   })(e);
 }
 

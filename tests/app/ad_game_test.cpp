@@ -9,6 +9,8 @@
 #include "app/game.h"
 #include "app/play_script.h"
 #include "content/ad_config.h"
+#include "content_copy.h"
+#include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "progress/keys.h"
@@ -182,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{R"({"rectangleAdPosition": "middle"})", "\"rectangleAdPosition\""},
                       ConfigCase{R"({"gamePlayBannerType": "Banner"})", "\"gamePlayBannerType\""},
                       ConfigCase{R"({"useTestAds": "yes"})", "\"useTestAds\""}));
+
+// A bootstrap scene file whose manager node lost its controller stops the start with the
+// file's message, not a crash.
+TEST(AdBootstrapData, AManagerNodeWithoutItsControllerIsNamed) {
+  ContentCopy content("bootstrap_data");
+  content.Change("scenes/Bootstrap.json",
+                 [](nlohmann::json& d) { d["objects"][0].erase("components"); });
+  AdManager::ResetForTests();
+  engine::LogCapture log;
+  app::GameOptions options;
+  options.inMemorySettings = true;
+  options.contentDir = content.dir();
+  app::Game game(options);
+  EXPECT_EQ(log.Count(R"(scenes/Bootstrap.json: node "AdManager": carries no AdManager)"), 1);
+  EXPECT_NE(game.engine().Find("dataErrorTxt"), nullptr);
+  EXPECT_EQ(AdManager::Instance(), nullptr);
+  AdManager::ResetForTests();
+}
 
 TEST(AdConfig, ShippedFileIsUsableAndTestModeNeedsNoUnits) {
   AdManagerConfig shipped = content::ReadAdConfig(
