@@ -22,6 +22,19 @@ using json = nlohmann::json;
 
 namespace {
 
+// A message quotes names and values from the file: it stays one line of reasonable length,
+// however long or strange they are.
+std::string Short(std::string_view text) {
+  constexpr std::size_t kLongest = 200;
+  std::string out;
+  for (char c : text.substr(0, kLongest)) {
+    auto u = static_cast<unsigned char>(c);
+    out += u < 0x20 || u == 0x7f ? fmt::format("\\x{:02x}", u) : std::string(1, c);
+  }
+  if (text.size() > kLongest) out += fmt::format("... ({} bytes)", text.size());
+  return out;
+}
+
 constexpr std::string_view kNodeKeys[] = {
     "name",  "anchor", "offset", "size",  "active",     "tag",      "panel",  "text", "fontSize",
     "color", "slider", "button", "image", "components", "children", "prefab", "set",  "note"};
@@ -109,8 +122,9 @@ class SceneLoader {
   };
 
   [[noreturn]] void Fail(const std::string& node, std::string_view problem) const {
-    if (node.empty()) throw DataError(fmt::format("{}: {}", path_.string(), problem));
-    throw DataError(fmt::format("{}: node \"{}\": {}", path_.string(), node, problem));
+    if (node.empty()) throw DataError(fmt::format("{}: {}", path_.string(), Short(problem)));
+    throw DataError(
+        fmt::format("{}: node \"{}\": {}", path_.string(), Short(node), Short(problem)));
   }
 
   const json& Prefab(const std::string& name, const std::string& at) {
@@ -629,7 +643,7 @@ engine::Script* SceneBuild::ControllerOf(GameObject& object, const engine::Scrip
 }
 
 void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
-  throw DataError(fmt::format("{}: node \"{}\": {}", file_, node.Path(), problem));
+  throw DataError(fmt::format("{}: node \"{}\": {}", file_, Short(node.Path()), Short(problem)));
 }
 
 void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part) {

@@ -291,6 +291,13 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
        R"J(the link "bad" is not an http or https link)J"},
       {"name with a slash", R"J([ { "name": "a/b" } ])J",
        R"J(node "a/b": a name may not hold "/")J"},
+      // What the file says is quoted back cut short and on one line.
+      {"a very long path",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "label": ")J" +
+           std::string(100000, 'z') + R"J(" } } ] } ])J",
+       R"J(... (100025 bytes))J"},
+      {"a name of two lines", R"J([ { "name": "a/b\nc" } ])J",
+       R"J(node "a/b\x0ac": a name may not hold "/")J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
