@@ -4,6 +4,7 @@
 
 #include "audio/audio_script.h"
 #include "content/data_file.h"
+#include "content/menu_fills.h"
 #include "content/menu_widgets.h"
 #include "content/scene_file.h"
 #include "content/scenes.h"
@@ -43,206 +44,6 @@ constexpr const char* kDifficulties[] = {"Easy", "Medium", "Hard"};
 // A row of `count` places across a panel at height `y`.
 engine::vec2 Across(int index, int count, float y) {
   return {(static_cast<float>(index) + 1.0f) / (static_cast<float>(count) + 1.0f), y};
-}
-
-GameObject& BuildMainMenuPanel(engine::Engine& e, GameObject& canvas, const MenuLinks& links) {
-  GameObject& panel = Panel(e, "MainMenuPanel", canvas, true);
-  auto& menu = panel.AddComponent<MainMenuScript>();
-  menu.MainMenuPanel = &panel;
-  menu.timeToLoad = kPanelSwitchSeconds;
-  Label(e, "titleTxt", panel, {0.5f, 0.15f}, "Bus Race", {400, 60}).fontSize = 40;
-  Button(e, "PlayButton", panel, {0.5f, 0.45f}, "Play", [&menu] { menu.PlayButton(); }, {240, 60});
-  Button(e, "OpenPrivacyPolicy", panel, {0.15f, 0.9f}, "Privacy",
-         [&menu] { menu.OpenPrivacyPolicy(); });
-  const std::string moreGames = links.publisher;
-  Button(e, "OpenURL(publisher)", panel, {0.5f, 0.9f}, "More Games",
-         [&menu, moreGames] { menu.OpenURL(moreGames); });
-  Button(e, "Exitbtn", panel, {0.85f, 0.9f}, "Exit", [&menu] { menu.Exitbtn(); });
-
-  GameObject& exit = Panel(e, "exitDialogue", panel, false);
-  Label(e, "exitTxt", exit, {0.5f, 0.4f}, "Do you want to quit?", {400, 40});
-  Button(e, "YesButton", exit, {0.4f, 0.6f}, "Yes", [&menu] { menu.YesButton(); });
-  Button(e, "NoButton", exit, {0.6f, 0.6f}, "No", [&menu] { menu.NoButton(); });
-  menu.exitDialogue = &exit;
-
-  GameObject& rate = Panel(e, "rateUsPanel", panel, false);
-  Label(e, "rateTxt", rate, {0.5f, 0.4f}, "Enjoying the races? Rate us!", {400, 40});
-  const std::string store = links.store;
-  Button(e, "RateUs(store)", rate, {0.5f, 0.6f}, "Rate", [&menu, store] { menu.RateUs(store); });
-  CloseButton(e, rate);
-  menu.rateUsPanel = &rate;
-
-  widgets::Loading loading = widgets::LoadingPanel(e, "loading", "loadingbar", panel, true);
-  menu.loading = loading.panel;
-  menu.loadingbar = loading.bar;
-  menu.loadingPercentageText = loading.percentage;
-  return panel;
-}
-
-GameObject& BuildShowroom(engine::Engine& e, GameObject& canvas,
-                          const std::vector<ShowroomVehicle>& vehicles, const MenuLinks& links) {
-  GameObject& panel = Panel(e, "CarSelectionPanel", canvas, false);
-  // The script's hooks run when the panel opens, after every field below is set.
-  auto& showroom = panel.AddComponent<CarSelectionScript>();
-  showroom.timeToLoad = kPanelSwitchSeconds;
-  Label(e, "showroomTxt", panel, {0.5f, 0.06f}, "Showroom", {300, 40});
-  showroom.Earning = &Label(e, "Earning", panel, {0.85f, 0.06f}, "0$");
-
-  Node(e, "showroomCamera", panel, {0.5f, 0.5f}, {0, 0}).AddComponent<camerarotator>().speed = 10;
-  GameObject& stage = Node(e, "Cars", panel, {0.5f, 0.4f}, {500, 260});
-  for (std::size_t i = 0; i < vehicles.size(); ++i) {
-    const ShowroomVehicle& v = vehicles[i];
-    GameObject& car = Node(e, v.name, stage, {0.5f, 0.5f}, {480, 240});
-    auto& figures = car.AddComponent<busSpcifications>();
-    figures.speed = v.speed;
-    figures.acceleration = v.acceleration;
-    figures.handling = v.handling;
-    car.AddComponent<RotateGameObjectWithClick>();
-    car.AddComponent<engine::Image>().sprite = fmt::format("showroom_bus_{}", i);
-    Label(e, "nameTxt", car, {0.5f, 0.95f}, v.name);
-    car.SetActive(i == 0);
-    showroom.Cars.push_back(&car);
-    showroom.prices.push_back(v.price);
-  }
-
-  Label(e, "speedTxt", panel, {0.2f, 0.7f}, "Speed");
-  showroom.speedSlider =
-      &Bar(e, "speedSlider", panel, {0.5f, 0.7f}, 0, busSpcifications::kMaxSpeed);
-  Label(e, "accelerationTxt", panel, {0.2f, 0.75f}, "Acceleration");
-  showroom.accelerationSlider =
-      &Bar(e, "accelerationSlider", panel, {0.5f, 0.75f}, 0, busSpcifications::kMaxRating);
-  Label(e, "handlingTxt", panel, {0.2f, 0.8f}, "Handling");
-  showroom.handlingSlider =
-      &Bar(e, "handlingSlider", panel, {0.5f, 0.8f}, 0, busSpcifications::kMaxRating);
-
-  GameObject& price = Node(e, "price", panel, {0.5f, 0.62f}, {200, 40});
-  showroom.Cash = &Label(e, "Cash", price, {0.5f, 0.5f}, "");
-  showroom.price = &price;
-  showroom.lockedImage =
-      &Node(e, "lockedImage", panel, {0.5f, 0.4f}, {80, 80}).AddComponent<engine::Image>();
-  showroom.lockedImage->sprite = "lock";
-  showroom.buyButton =
-      &Button(e, "BuyButton", panel, {0.5f, 0.9f}, "Buy", [&showroom] { showroom.BuyButton(); });
-  showroom.leftArrow = &Button(e, "LeftButtonFun", panel, {0.1f, 0.4f}, "<",
-                               [&showroom] { showroom.LeftButtonFun(); }, {60, 60});
-  showroom.rightArrow = &Button(e, "RightButtonFun", panel, {0.9f, 0.4f}, ">",
-                                [&showroom] { showroom.RightButtonFun(); }, {60, 60});
-  Button(e, "Next", panel, {0.85f, 0.9f}, "Next", [&showroom] { showroom.Next(); });
-  Button(e, "Back", panel, {0.15f, 0.9f}, "Back", [&showroom] { showroom.Back(); });
-  auto& freeCash = Button(e, "ShowAdsDialogueButton", panel, {0.85f, 0.15f}, "Free cash",
-                          [&showroom] { showroom.ShowAdsDialogueButton(); });
-  Node(e, "freeCashIcon", freeCash.gameObject(), {0.1f, 0.5f}, {32, 32})
-      .AddComponent<buttonRotate>();
-  const std::string site = links.publisher;
-  Button(e, "OpenURL(publisher)", panel, {0.15f, 0.15f}, "More Games",
-         [&showroom, site] { showroom.OpenURL(site); });
-
-  GameObject& noCash = Panel(e, "insufficientCashPanel", panel, false);
-  Label(e, "insufficientCashTxt", noCash, {0.5f, 0.4f}, "Not enough cash", {400, 40});
-  Button(e, "OK", noCash, {0.5f, 0.6f}, "OK", [&showroom] { showroom.OK(); });
-  showroom.insufficientCashPanel = &noCash;
-
-  GameObject& unlock = Panel(e, "unlockPanel", panel, false);
-  Label(e, "unlockTxt", unlock, {0.5f, 0.4f}, "Buy this bus?", {400, 40});
-  Button(e, "Yes", unlock, {0.4f, 0.6f}, "Yes", [&showroom] { showroom.Yes(); });
-  Button(e, "NO", unlock, {0.6f, 0.6f}, "No", [&showroom] { showroom.NO(); });
-  showroom.unlockPanel = &unlock;
-
-  GameObject& ads = Panel(e, "showAdsDialogue", panel, false);
-  Label(e, "showAdsTxt", ads, {0.5f, 0.4f},
-        fmt::format("Watch a video for {}$", CarSelectionScript::kRewardCash), {400, 40});
-  Button(e, "WatchVideoButton", ads, {0.5f, 0.6f}, "Watch",
-         [&showroom] { showroom.WatchVideoButton(); });
-  CloseButton(e, ads);
-  showroom.showAdsDialogue = &ads;
-
-  widgets::Loading loading = widgets::LoadingPanel(e, "loadingPanel", "loadingBar", panel, true);
-  showroom.loadingPanel = loading.panel;
-  showroom.loadingBar = loading.bar;
-  showroom.loadingPercentageText = loading.percentage;
-  return panel;
-}
-
-// The mode panel and, over it, the quick race panels; its back button returns to `previous`.
-ModeSelection& BuildModePanel(engine::Engine& e, GameObject& canvas, GameObject& previous,
-                              const MenuLinks& links, int trackCount) {
-  GameObject& panel = Panel(e, "ModeSelectionPanel", canvas, false);
-  auto& setup = panel.AddComponent<ModeSelection>();
-  setup.previousPanel = &previous;
-  Label(e, "modeTxt", panel, {0.5f, 0.1f}, "Choose a mode", {300, 40});
-  const char* captions[] = {"Quick Race", "Career", "Tournament"};
-  for (int m = 1; m <= 3; ++m) {
-    auto& button =
-        Button(e, fmt::format("ModeButtonClicked({})", m), panel, Across(m - 1, 3, 0.45f),
-               captions[m - 1], [&setup, m] { setup.ModeButtonClicked(m); }, {220, 80});
-    setup.ModeButtons.push_back(&button.gameObject());
-  }
-  Button(e, "BackButton", panel, {0.15f, 0.9f}, "Back", [&setup] { setup.BackButton(); });
-  const std::string site = links.publisher;
-  Button(e, "OpenURL(publisher)", panel, {0.85f, 0.9f}, "More Games",
-         [&setup, site] { setup.OpenURL(site); });
-  GameObject& tracks = Panel(e, "trackSelectionPanel", canvas, false);
-  BuildQuickRacePanels(e, tracks, canvas, setup, trackCount);
-  return setup;
-}
-
-GameObject& BuildTournamentPanels(engine::Engine& e, GameObject& canvas,
-                                  const std::vector<Tournament>& tournaments,
-                                  const std::vector<std::string>& names) {
-  GameObject& panel = Panel(e, "challengePanel", canvas, false);
-  auto& challenge = panel.AddComponent<challengeModeScript>();
-  Label(e, "tournamentTxt", panel, {0.5f, 0.08f}, "Tournaments", {300, 40});
-  challenge.coinsText = &Label(e, "coinsText", panel, {0.85f, 0.08f}, "0");
-  const int count = static_cast<int>(tournaments.size());
-  for (int n = 0; n < count; ++n) {
-    const Tournament& t = tournaments[n];
-    challenge.tornament.push_back({t.fee, t.reward, t.difficulty});
-    auto& button = Button(e, fmt::format("challengeButton({})", n), panel, Across(n, count, 0.45f),
-                          fmt::format("Cup {}", n + 1),
-                          [&challenge, n] { challenge.challengeButton(n); }, {200, 120});
-    Label(e, "feeTxt", button.gameObject(), {0.5f, 0.7f}, fmt::format("Entry {}$", t.fee));
-    Label(e, "rewardTxt", button.gameObject(), {0.5f, 0.85f},
-          fmt::format("Prize {}$ ({})", t.reward, t.difficulty));
-  }
-  CloseButton(e, panel);
-
-  GameObject& hierarchy = Panel(e, "tornamentHierarchyPanel", canvas, false);
-  GameObject& confirm = Panel(e, "entryConfirmation", hierarchy, true);
-  Label(e, "entryTxt", confirm, {0.5f, 0.4f}, "Pay the entry fee and start?", {400, 40});
-  Button(e, "TournamentYesButton", confirm, {0.5f, 0.6f}, "Yes",
-         [&challenge] { challenge.TournamentYesButton(); });
-  GameObject* hierarchyPanel = &hierarchy;
-  Button(e, "CloseButton", confirm, {0.9f, 0.1f}, "X",
-         [hierarchyPanel] { hierarchyPanel->SetActive(false); }, {44, 44});
-  BuildBracketPanel(e, hierarchy, "opponentSelectionPanel", 1, names);
-  challenge.tornamentHierarchyPanel = &hierarchy;
-
-  GameObject& noCash = Panel(e, "noEnoughcashPanel", canvas, false);
-  Label(e, "noEnoughcashTxt", noCash, {0.5f, 0.4f}, "Not enough cash for this tournament",
-        {400, 40});
-  CloseButton(e, noCash, {0.5f, 0.6f});
-  challenge.noEnoughcashPanel = &noCash;
-  return panel;
-}
-
-void BuildRaceMenuFrom(engine::Engine& e, const RaceMenuData& data) {
-  GameObject& canvas = e.CreateObject("Canvas");
-  canvas.AddComponent<engine::UIRect>().size = {1280, 720};
-  AudioScript::AddTo(e.CreateObject("AudioScript"));
-
-  GameObject& mainMenu = BuildMainMenuPanel(e, canvas, data.links);
-  GameObject& showroom = BuildShowroom(e, canvas, data.vehicles, data.links);
-  ModeSelection& setup = BuildModePanel(e, canvas, showroom, data.links, data.trackCount);
-  GameObject& career = BuildCareerPanel(e, canvas, "LevelSelectionPanel", data.career,
-                                        &setup.gameObject(), data.links);
-  GameObject& tournament = BuildTournamentPanels(e, canvas, data.tournaments, data.opponentNames);
-
-  mainMenu.GetComponent<MainMenuScript>()->nextPanel = &showroom;
-  auto* cars = showroom.GetComponent<CarSelectionScript>();
-  cars->mainMenu = &mainMenu;
-  cars->levelSelection = &setup.gameObject();
-  setup.LevelSelectionPanel = &career;
-  setup.challengePanel = &tournament;
 }
 
 }  // namespace
@@ -441,7 +242,23 @@ void BuildRaceMenu(engine::Engine& e) {
     ShowDataError(e, error);
     return;
   }
-  BuildRaceMenuFrom(e, data);
+  auto part = [&data](SceneBuild& b) {
+    auto* showroom = b.Node("Canvas/CarSelectionPanel").GetComponent<CarSelectionScript>();
+    for (const ShowroomVehicle& v : data.vehicles) showroom->prices.push_back(v.price);
+    // The bars read the figures on the scale the figures are kept on.
+    b.Node("Canvas/CarSelectionPanel/speedSlider")
+        .GetComponent<engine::Slider>()
+        ->SetRange(0, busSpcifications::kMaxSpeed);
+    for (const char* bar : {"accelerationSlider", "handlingSlider"}) {
+      b.Node(fmt::format("Canvas/CarSelectionPanel/{}", bar))
+          .GetComponent<engine::Slider>()
+          ->SetRange(0, busSpcifications::kMaxRating);
+    }
+    b.Node("Canvas/CarSelectionPanel/showAdsDialogue/showAdsTxt")
+        .GetComponent<engine::Text>()
+        ->Format("Watch a video for {}$", CarSelectionScript::kRewardCash);
+  };
+  BuildSceneFileOrShowError(e, "Main Menu", part, RaceMenuFills(data));
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -21,13 +22,6 @@ using engine::GameObject;
 using json = nlohmann::json;
 
 namespace {
-
-constexpr std::string_view kNodeKeys[] = {
-    "name",  "anchor", "offset", "size",  "active",     "tag",      "panel",  "text", "fontSize",
-    "color", "slider", "button", "image", "components", "children", "prefab", "set",  "note"};
-// Keys that give a node a screen rectangle.
-constexpr std::string_view kRectKeys[] = {"anchor", "offset", "size",   "panel",
-                                          "text",   "slider", "button", "image"};
 
 constexpr engine::Color kPanelColor{0.1f, 0.12f, 0.16f, 0.92f};
 
@@ -66,8 +60,19 @@ json* Descendant(json& node, std::string_view path) {
 // One build of one scene file: the prefabs and links it reads are read once.
 class SceneLoader {
  public:
-  SceneLoader(SceneBuild& build, std::filesystem::path file)
-      : build_(build), e_(build.engine()), path_(std::move(file)) {}
+  SceneLoader(SceneBuild& build, std::filesystem::path file, const Fills& fills)
+      : build_(build), e_(build.engine()), path_(std::move(file)), fills_(fills) {
+    build_.loader_ = this;
+  }
+
+  // A node a fill makes from data.
+  GameObject& CreateUnder(const json& node, GameObject* parent) {
+    const std::string at = parent ? parent->Path() : "";
+    std::vector<std::string> using_;
+    // Kept: the buttons refer to their specs until they are bound.
+    const json& expanded = madeByFills_.emplace_back(Expand(node, at, using_));
+    return Create(expanded, parent, at);
+  }
 
   void Build(const ProceduralPart& part) {
     DataFile data = DataFile::Load(path_);
@@ -87,11 +92,29 @@ class SceneLoader {
       std::vector<std::string> using_;
       tops.push_back(Expand(node, "", using_));
     }
+    // The scene's top objects first, then what each holds: every top object a controller
+    // may refer to exists before any panel is made.
+    std::vector<GameObject*> made;
     for (const json& node : tops) {
-      build_.roots_.push_back(&Create(node, nullptr, ""));
+      if (Has(node, "fill")) {
+        const std::size_t first = e_.objects().size();
+        RunFill(node, nullptr, "");
+        for (std::size_t i = first; i < e_.objects().size(); ++i) {
+          GameObject* o = e_.objects()[i].get();
+          if (o->transform().parent() == nullptr) build_.roots_.push_back(o);
+        }
+        made.push_back(nullptr);
+      } else {
+        made.push_back(&Create(node, nullptr, "", false));
+        build_.roots_.push_back(made.back());
+      }
+    }
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+      if (made[i] != nullptr) Finish(Read(tops[i], ""), *made[i], made[i]->name);
     }
     if (part) part(build_);
     for (const Pending& p : fields_) BindFields(p);
+    for (Redirect& r : handlersFrom_) r.to = Find(*r.node, r.path, "\"handlersFrom\"");
     for (const PendingButton& b : buttons_) BindButton(b);
   }
 
@@ -105,7 +128,7 @@ class SceneLoader {
   struct PendingButton {
     GameObject* node;
     engine::Button* button;
-    json spec;
+    const json* spec;  // in the expanded tree, which outlives the bindings
   };
 
   [[noreturn]] void Fail(const std::string& node, std::string_view problem) const {
@@ -140,15 +163,23 @@ class SceneLoader {
         for (const std::string& p : using_) cycle += p + " -> ";
         Fail(at, fmt::format("prefabs use each other in a cycle: {}{}", cycle, name));
       }
-      using_.push_back(name);
-      out = Expand(Prefab(name, at), parentPath, using_);
-      using_.pop_back();
+      auto expanded = expanded_.find(name);
+      if (expanded == expanded_.end()) {
+        using_.push_back(name);
+        json made = Expand(Prefab(name, at), parentPath, using_);
+        using_.pop_back();
+        expanded = expanded_.emplace(name, std::move(made)).first;
+      }
+      out = expanded->second;
       for (const auto& [key, value] : node.items()) {
-        if (key != "prefab" && key != "set" && key != "children") out[key] = value;
+        if (key != "prefab" && key != "set" && key != "children" && key != "fields") {
+          out[key] = value;
+        }
       }
       if (own.empty() && Has(out, "name") && out["name"].is_string()) {
         at = Joined(parentPath, out["name"].get<std::string>());
       }
+      if (Has(node, "fields")) MergeFields(out, node["fields"], at);
       if (Has(node, "set")) {
         if (!node["set"].is_object()) Fail(at, "\"set\" is not an object of paths");
         for (const auto& [path, keys] : node["set"].items()) {
@@ -157,12 +188,20 @@ class SceneLoader {
             Fail(at, fmt::format("the prefab \"{}\" has no node \"{}\"", name, path));
           }
           if (!keys.is_object()) Fail(Joined(at, path), "\"set\" gives no keys");
-          for (const auto& [key, value] : keys.items()) (*target)[key] = value;
+          for (const auto& [key, value] : keys.items()) {
+            if (key == "fields") {
+              MergeFields(*target, value, Joined(at, path));
+            } else {
+              (*target)[key] = value;
+            }
+          }
         }
       }
     } else {
-      out = node;
-      out.erase("children");
+      out = json::object();
+      for (const auto& [key, value] : node.items()) {
+        if (key != "children") out[key] = value;
+      }
     }
     if (Has(node, "children")) {
       if (!node["children"].is_array()) Fail(at, "\"children\" is not a list of nodes");
@@ -175,14 +214,22 @@ class SceneLoader {
     return out;
   }
 
-  engine::vec2 Vec2(const json& node, const char* key, engine::vec2 fallback,
-                    const std::string& at) const {
-    if (!Has(node, key)) return fallback;
-    const json& v = node[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-      Fail(at, fmt::format("\"{}\" is not two numbers", key));
+  // A prefab use's "fields": { "ClassName": { "field": value } } changes the fields the
+  // prefab gives that controller.
+  void MergeFields(json& node, const json& fields, const std::string& at) const {
+    if (!fields.is_object()) Fail(at, "\"fields\" is not an object of controllers");
+    for (const auto& [script, values] : fields.items()) {
+      json* component = nullptr;
+      if (Has(node, "components") && node["components"].is_array()) {
+        for (json& c : node["components"]) {
+          if (Has(c, "script") && c["script"] == script) component = &c;
+        }
+      }
+      if (component == nullptr) Fail(at, fmt::format("the prefab carries no \"{}\"", script));
+      if (!values.is_object())
+        Fail(at, fmt::format("the fields of \"{}\" are not an object", script));
+      for (const auto& [key, value] : values.items()) (*component)["fields"][key] = value;
     }
-    return {v[0].get<float>(), v[1].get<float>()};
   }
 
   engine::Color ColorOf(const json& v, const std::string& at) const {
@@ -205,48 +252,138 @@ class SceneLoader {
     return node[key].get<float>();
   }
 
-  GameObject& Create(const json& node, GameObject* parent, const std::string& parentPath) {
-    if (!Has(node, "name") || !node["name"].is_string() ||
-        node["name"].get<std::string>().empty()) {
+  // A node's keys, read in one pass.
+  struct Keys {
+    const json* name = nullptr;
+    const json* anchor = nullptr;
+    const json* offset = nullptr;
+    const json* size = nullptr;
+    const json* active = nullptr;
+    const json* tag = nullptr;
+    const json* panel = nullptr;
+    const json* text = nullptr;
+    const json* fontSize = nullptr;
+    const json* color = nullptr;
+    const json* slider = nullptr;
+    const json* button = nullptr;
+    const json* image = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* handlersFrom = nullptr;
+    const json* childrenFirst = nullptr;
+    const json* fill = nullptr;
+  };
+
+  Keys Read(const json& node, const std::string& parentPath) const {
+    if (!node.is_object()) Fail(Joined(parentPath, "?"), "is not a node");
+    Keys k;
+    std::string_view unknown;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      const json* v = &it.value();
+      if (key == "name")
+        k.name = v;
+      else if (key == "anchor")
+        k.anchor = v;
+      else if (key == "offset")
+        k.offset = v;
+      else if (key == "size")
+        k.size = v;
+      else if (key == "active")
+        k.active = v;
+      else if (key == "tag")
+        k.tag = v;
+      else if (key == "panel")
+        k.panel = v;
+      else if (key == "text")
+        k.text = v;
+      else if (key == "fontSize")
+        k.fontSize = v;
+      else if (key == "color")
+        k.color = v;
+      else if (key == "slider")
+        k.slider = v;
+      else if (key == "button")
+        k.button = v;
+      else if (key == "image")
+        k.image = v;
+      else if (key == "components")
+        k.components = v;
+      else if (key == "children")
+        k.children = v;
+      else if (key == "handlersFrom")
+        k.handlersFrom = v;
+      else if (key == "childrenFirst")
+        k.childrenFirst = v;
+      else if (key == "fill")
+        k.fill = v;
+      else if (key != "note" && unknown.empty())
+        unknown = key;
+    }
+    if (k.fill != nullptr) return k;
+    if (k.name == nullptr || !k.name->is_string() ||
+        k.name->get_ref<const std::string&>().empty()) {
       Fail(Joined(parentPath, "?"), "has no name");
     }
-    const std::string name = node["name"].get<std::string>();
-    const std::string at = Joined(parentPath, name);
-    if (name.find('/') != std::string::npos) Fail(at, "a name may not hold \"/\"");
-    for (const auto& [key, value] : node.items()) {
-      if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
-        Fail(at, fmt::format("unknown key \"{}\"", key));
-      }
+    const std::string& name = k.name->get_ref<const std::string&>();
+    if (name.find('/') != std::string::npos) {
+      Fail(Joined(parentPath, name), "a name may not hold \"/\"");
     }
-    const bool panel = Flag(node, "panel", false, at);
-    const bool isButton = Has(node, "button") && !(node["button"].is_boolean() && !node["button"]);
-    if (Has(node, "button") && !node["button"].is_boolean() && !node["button"].is_object()) {
+    if (!unknown.empty())
+      Fail(Joined(parentPath, name), fmt::format("unknown key \"{}\"", unknown));
+    return k;
+  }
+
+  engine::vec2 Vec2(const json* v, const char* key, engine::vec2 fallback,
+                    const std::string& at) const {
+    if (v == nullptr) return fallback;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+      Fail(at, fmt::format("\"{}\" is not two numbers", key));
+    }
+    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+  }
+
+  bool Flag(const json* v, const char* key, bool fallback, const std::string& at) const {
+    if (v == nullptr) return fallback;
+    if (!v->is_boolean()) Fail(at, fmt::format("\"{}\" is not true or false", key));
+    return v->get<bool>();
+  }
+
+  GameObject& Create(const json& node, GameObject* parent, const std::string& parentPath,
+                     bool whole = true) {
+    const Keys k = Read(node, parentPath);
+    if (k.fill != nullptr) Fail(Joined(parentPath, "?"), "a fill stands only among children");
+    const std::string& name = k.name->get_ref<const std::string&>();
+    const std::string at = Joined(parentPath, name);
+    const bool panel = Flag(k.panel, "panel", false, at);
+    const bool isButton =
+        k.button != nullptr && !(k.button->is_boolean() && !k.button->get<bool>());
+    if (k.button != nullptr && !k.button->is_boolean() && !k.button->is_object()) {
       Fail(at, "\"button\" is not true or an object");
     }
 
     GameObject& o = e_.CreateObject(name, parent);
-    if (std::any_of(std::begin(kRectKeys), std::end(kRectKeys),
-                    [&node](std::string_view key) { return Has(node, key); })) {
+    if (k.anchor || k.offset || k.size || k.panel || k.text || k.slider || k.button || k.image) {
       engine::vec2 size{100, 30};
       if (panel) {
         size = {1280, 720};
       } else if (isButton) {
         size = {180, 44};
-      } else if (Has(node, "slider")) {
+      } else if (k.slider) {
         size = {400, 20};
-      } else if (Has(node, "text")) {
+      } else if (k.text) {
         size = {260, 30};
       }
       auto& rect = o.AddComponent<engine::UIRect>();
-      rect.anchor = Vec2(node, "anchor", {0.5f, 0.5f}, at);
-      rect.offset = Vec2(node, "offset", {0.0f, 0.0f}, at);
-      rect.size = Vec2(node, "size", size, at);
+      rect.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
+      rect.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
+      rect.size = Vec2(k.size, "size", size, at);
     }
-    if (panel || Has(node, "image")) {
+    if (panel || k.image) {
       auto& image = o.AddComponent<engine::Image>();
       if (panel) image.color = kPanelColor;
-      if (Has(node, "image")) {
-        const json& spec = node["image"];
+      if (k.image) {
+        const json& spec = *k.image;
         if (spec.is_string()) {
           image.sprite = spec.get<std::string>();
         } else if (spec.is_object()) {
@@ -266,8 +403,8 @@ class SceneLoader {
         }
       }
     }
-    if (Has(node, "slider")) {
-      const json& spec = node["slider"];
+    if (k.slider) {
+      const json& spec = *k.slider;
       if (!spec.is_object()) Fail(at, "\"slider\" is not an object");
       for (const auto& [key, value] : spec.items()) {
         if (key != "min" && key != "max" && key != "whole" && key != "value") {
@@ -282,35 +419,67 @@ class SceneLoader {
     }
     if (isButton) {
       auto& button = o.AddComponent<engine::Button>();
-      buttons_.push_back({&o, &button, node["button"]});
+      buttons_.push_back({&o, &button, k.button});
     }
-    if (Has(node, "text") || Has(node, "fontSize") || Has(node, "color")) {
+    if (k.text || k.fontSize || k.color) {
       auto& text = o.AddComponent<engine::Text>();
-      if (Has(node, "text")) {
-        if (!node["text"].is_string()) Fail(at, "\"text\" is not a text");
-        text.SetText(node["text"].get<std::string>());
+      if (k.text) {
+        if (!k.text->is_string()) Fail(at, "\"text\" is not a text");
+        text.SetText(k.text->get_ref<const std::string&>());
       }
-      if (Has(node, "fontSize")) {
-        if (!node["fontSize"].is_number_integer() || node["fontSize"].get<int>() <= 0) {
+      if (k.fontSize) {
+        if (!k.fontSize->is_number_integer() || k.fontSize->get<int>() <= 0) {
           Fail(at, "\"fontSize\" is not a whole number above 0");
         }
-        text.fontSize = node["fontSize"].get<int>();
+        text.fontSize = k.fontSize->get<int>();
       }
-      if (Has(node, "color")) text.color = ColorOf(node["color"], at);
+      if (k.color) text.color = ColorOf(*k.color, at);
     }
-    if (Has(node, "tag")) {
-      if (!node["tag"].is_string()) Fail(at, "\"tag\" is not a text");
-      o.tag = node["tag"].get<std::string>();
+    if (k.handlersFrom) {
+      if (!k.handlersFrom->is_string()) Fail(at, "\"handlersFrom\" is not a path");
+      handlersFrom_.push_back({&o, k.handlersFrom->get<std::string>(), nullptr});
     }
-    if (Has(node, "components")) {
-      if (!node["components"].is_array()) Fail(at, "\"components\" is not a list");
-      for (const json& spec : node["components"]) AddController(o, spec, at);
+    if (k.tag) {
+      if (!k.tag->is_string()) Fail(at, "\"tag\" is not a text");
+      o.tag = k.tag->get<std::string>();
     }
-    if (Has(node, "children")) {
-      for (const json& child : node["children"]) Create(child, &o, at);
+    if (k.components) {
+      if (!k.components->is_array()) Fail(at, "\"components\" is not a list");
+      for (const json& spec : *k.components) AddController(o, spec, at);
     }
-    if (!Flag(node, "active", !panel, at)) o.SetActive(false);
+    if (whole) Finish(k, o, at);
     return o;
+  }
+
+  // The node's children, then its own active flag.
+  void Finish(const Keys& k, GameObject& o, const std::string& at) {
+    // "childrenFirst": every child is made before any child's own children.
+    const bool childrenFirst = Flag(k.childrenFirst, "childrenFirst", false, at);
+    std::vector<std::pair<Keys, GameObject*>> later;
+    if (k.children) {
+      for (const json& child : *k.children) {
+        if (child.is_object() && child.contains("fill")) {
+          RunFill(child, &o, at);
+        } else {
+          GameObject& made = Create(child, &o, at, !childrenFirst);
+          if (childrenFirst) later.emplace_back(Read(child, at), &made);
+        }
+      }
+    }
+    for (const auto& [keys, made] : later) Finish(keys, *made, Joined(at, made->name));
+    if (!Flag(k.active, "active", !Flag(k.panel, "panel", false, at), at)) o.SetActive(false);
+  }
+
+  void RunFill(const json& node, GameObject* parent, const std::string& at) {
+    for (const auto& [key, value] : node.items()) {
+      if (key != "fill" && key != "note") Fail(at, fmt::format("a fill has a bad key \"{}\"", key));
+    }
+    if (!node["fill"].is_string()) Fail(at, "\"fill\" is not a name");
+    auto fill = fills_.find(node["fill"].get<std::string>());
+    if (fill == fills_.end()) {
+      Fail(at, fmt::format("this scene has no fill \"{}\"", node["fill"].get<std::string>()));
+    }
+    fill->second(build_, parent);
   }
 
   void AddController(GameObject& o, const json& spec, const std::string& at) {
@@ -463,8 +632,9 @@ class SceneLoader {
       handler = name.substr(0, open);
       written = name.substr(open + 1, name.size() - open - 2);
     }
-    const json& spec = b.spec;
+    const json& spec = *b.spec;
     GameObject* target = nullptr;
+    GameObject* hides = nullptr;
     std::optional<json> given;  // the argument of "arg"
     if (spec.is_object()) {
       for (const auto& [key, value] : spec.items()) {
@@ -476,26 +646,44 @@ class SceneLoader {
           target = Find(node, value.get<std::string>(), "the target");
         } else if (key == "arg") {
           given = value;
+        } else if (key == "hides") {
+          if (!value.is_string()) Fail(NodePath(node), "\"hides\" is not a path");
+          hides = Find(node, value.get<std::string>(), "\"hides\"");
         } else {
           Fail(NodePath(node), fmt::format("\"button\" has a bad key \"{}\"", key));
         }
       }
     }
-    if (written && given)
+    // A link button may name its link in its name too: "OpenURL(publisher)".
+    const bool namesItsLink = written && given && given->is_object() && given->contains("link") &&
+                              (*given)["link"] == *written;
+    if (written && given && !namesItsLink) {
       Fail(NodePath(node), "the argument is given twice, in the name and in \"arg\"");
+    }
+    if (hides != nullptr) {
+      if (target || given || written) Fail(NodePath(node), "a button that hides calls no handler");
+      b.button->onClick = [hides] { hides->SetActive(false); };
+      return;
+    }
 
     engine::Script* script = nullptr;
     const engine::HandlerSlot* slot = nullptr;
-    for (GameObject* at = target ? target : &node; at != nullptr && slot == nullptr;) {
+    auto look = [&](GameObject* at) {
       for (const SceneBuild::Carried& c : build_.controllers_) {
         if (&c.script->gameObject() != at) continue;
         if (const engine::HandlerSlot* h = c.info->Handler(handler)) {
           script = c.script;
           slot = h;
-          break;
+          return;
         }
       }
+    };
+    for (GameObject* at = target ? target : &node; at != nullptr && slot == nullptr;) {
+      look(at);
       if (target) break;
+      for (const Redirect& r : handlersFrom_) {
+        if (slot == nullptr && r.node == at) look(r.to);
+      }
       engine::Transform* up = at->transform().parent();
       at = up ? &up->gameObject() : nullptr;
     }
@@ -561,11 +749,24 @@ class SceneLoader {
   engine::Engine& e_;
   std::filesystem::path path_;
   std::map<std::string, json, std::less<>> prefabs_;
+  std::map<std::string, json, std::less<>> expanded_;
+  std::deque<json> madeByFills_;  // each prefab with its own prefab uses
   std::optional<json> links_;
   std::vector<Pending> fields_;
   std::vector<PendingButton> buttons_;
   std::string path_scratch_;
+  const Fills& fills_;
+  struct Redirect {
+    GameObject* node;
+    std::string path;
+    GameObject* to;
+  };
+  std::vector<Redirect> handlersFrom_;
 };
+
+GameObject& SceneBuild::Create(const json& node, GameObject* parent) {
+  return loader_->CreateUnder(node, parent);
+}
 
 GameObject& SceneBuild::Node(std::string_view path) const {
   if (!roots_.empty()) {
@@ -632,10 +833,11 @@ void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
   throw DataError(fmt::format("{}: node \"{}\": {}", file_, node.Path(), problem));
 }
 
-void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part) {
+void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part,
+                    const Fills& fills) {
   const std::filesystem::path file = ContentDir() / "scenes" / fmt::format("{}.json", name);
   SceneBuild build(e, file.string());
-  SceneLoader loader(build, file);
+  SceneLoader loader(build, file, fills);
   loader.Build(part);
 }
 
@@ -649,22 +851,26 @@ void ShowDataError(engine::Engine& e, const DataError& error) {
   label.AddComponent<engine::Text>().SetText(error.what());
 }
 
-engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part) {
-  return [name = std::move(name), part = std::move(part)](engine::Engine& e) {
-    const std::size_t first = e.objects().size();
-    try {
-      BuildSceneFile(e, name, part);
-    } catch (const DataError& error) {
-      // Nothing of a scene that did not build whole stays to be played on.
-      std::vector<GameObject*> made;
-      for (std::size_t i = first; i < e.objects().size(); ++i) {
-        GameObject& o = *e.objects()[i];
-        if (o.transform().parent() == nullptr) made.push_back(&o);
-      }
-      for (GameObject* o : made) e.Destroy(*o);
-      ShowDataError(e, error);
+void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name, const ProceduralPart& part,
+                               const Fills& fills) {
+  const std::size_t first = e.objects().size();
+  try {
+    BuildSceneFile(e, name, part, fills);
+  } catch (const DataError& error) {
+    // Nothing of a scene that did not build whole stays to be played on.
+    std::vector<GameObject*> made;
+    for (std::size_t i = first; i < e.objects().size(); ++i) {
+      GameObject& o = *e.objects()[i];
+      if (o.transform().parent() == nullptr) made.push_back(&o);
     }
-  };
+    for (GameObject* o : made) e.Destroy(*o);
+    ShowDataError(e, error);
+  }
+}
+
+engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part, Fills fills) {
+  return [name = std::move(name), part = std::move(part), fills = std::move(fills)](
+             engine::Engine& e) { BuildSceneFileOrShowError(e, name, part, fills); };
 }
 
 }  // namespace content

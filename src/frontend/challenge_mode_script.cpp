@@ -47,3 +47,15 @@ void challengeModeScript::TournamentYesButton() {
   if (panel.childCount() > 0) panel.GetChild(0).gameObject().SetActive(false);
   if (panel.childCount() > 1) panel.GetChild(1).gameObject().SetActive(true);
 }
+
+const engine::ScriptInfo& challengeModeScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<challengeModeScript>("challengeModeScript")
+          .Field("tornamentHierarchyPanel", &challengeModeScript::tornamentHierarchyPanel)
+          .Field("noEnoughcashPanel", &challengeModeScript::noEnoughcashPanel)
+          .Field("coinsText", &challengeModeScript::coinsText)
+          .Handler("challengeButton", &challengeModeScript::challengeButton)
+          .Handler("TournamentYesButton", &challengeModeScript::TournamentYesButton)
+          .Done();
+  return info;
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,9 @@ struct tornamentInfo {
 // race parameters that hold for every stage.
 class challengeModeScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The tournament races are drawn from the first six tracks.
   static constexpr int kTournamentTracks = 6;
 

@@ -5,6 +5,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -16,6 +17,9 @@ class Text;
 // write them and the race scene takes them over; they live for the run and are never stored.
 class ModeSelection : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   static inline int trackNo = 0;  // counted from 1
   static inline int mode = 0;     // 1 quick race, 2 career, 3 tournament
   static inline int laps = 0;

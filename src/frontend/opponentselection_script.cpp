@@ -83,3 +83,17 @@ engine::Routine opponentselectionScript::LoadtheGamePlay() {
 engine::Routine opponentselectionScript::Wait() {
   return frontend::ProgressBarLoad("mode1", loadingbar);
 }
+
+const engine::ScriptInfo& opponentselectionScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<opponentselectionScript>("opponentselectionScript")
+          .Field("activeopponent", &opponentselectionScript::activeopponent)
+          .Field("loading", &opponentselectionScript::loading)
+          .Field("loadingbar", &opponentselectionScript::loadingbar)
+          .Field("rewardtext", &opponentselectionScript::rewardtext)
+          .Handler("SetTheNameAndImage", &opponentselectionScript::SetTheNameAndImage)
+          .Handler("SetTheNameAndImageStage2", &opponentselectionScript::SetTheNameAndImageStage2)
+          .Handler("SetTheNameAndImageStage3", &opponentselectionScript::SetTheNameAndImageStage3)
+          .Done();
+  return info;
+}

@@ -5,6 +5,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,9 @@ struct oppspecification {
 // the race for the opponent's name and the stage, and cleared by the race's Home.
 class opponentselectionScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   static constexpr int kSlots = 7;
   static constexpr int kIdentities = 9;
   static constexpr double kDrawToRaceSeconds = 3.0;

@@ -207,3 +207,42 @@ engine::Routine CarSelectionScript::WaitForLoading(engine::GameObject* panel) {
   return frontend::TimedPanelSwitch(
       {&gameObject(), loadingPanel, loadingBar, loadingPercentageText, timeToLoad, true}, panel);
 }
+
+const engine::ScriptInfo& CarSelectionScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<CarSelectionScript>("CarSelectionScript")
+          .Field("mainMenu", &CarSelectionScript::mainMenu)
+          .Field("levelSelection", &CarSelectionScript::levelSelection)
+          .Field("loadingPanel", &CarSelectionScript::loadingPanel)
+          .Field("price", &CarSelectionScript::price)
+          .Field("lockedImage", &CarSelectionScript::lockedImage)
+          .Field("insufficientCashPanel", &CarSelectionScript::insufficientCashPanel)
+          .Field("unlockPanel", &CarSelectionScript::unlockPanel)
+          .Field("buyButton", &CarSelectionScript::buyButton)
+          .Field("leftArrow", &CarSelectionScript::leftArrow)
+          .Field("rightArrow", &CarSelectionScript::rightArrow)
+          .Field("showAdsDialogue", &CarSelectionScript::showAdsDialogue)
+          .Field("Cars", &CarSelectionScript::Cars)
+          .Field("loadingBar", &CarSelectionScript::loadingBar)
+          .Field("speedSlider", &CarSelectionScript::speedSlider)
+          .Field("accelerationSlider", &CarSelectionScript::accelerationSlider)
+          .Field("handlingSlider", &CarSelectionScript::handlingSlider)
+          .Field("prices", &CarSelectionScript::prices)
+          .Field("timeToLoad", &CarSelectionScript::timeToLoad)
+          .Field("loadingPercentageText", &CarSelectionScript::loadingPercentageText)
+          .Field("Earning", &CarSelectionScript::Earning)
+          .Field("Cash", &CarSelectionScript::Cash)
+          .Handler("LeftButtonFun", &CarSelectionScript::LeftButtonFun)
+          .Handler("RightButtonFun", &CarSelectionScript::RightButtonFun)
+          .Handler("Next", &CarSelectionScript::Next)
+          .Handler("BuyButton", &CarSelectionScript::BuyButton)
+          .Handler("Yes", &CarSelectionScript::Yes)
+          .Handler("NO", &CarSelectionScript::NO)
+          .Handler("OK", &CarSelectionScript::OK)
+          .Handler("Back", &CarSelectionScript::Back)
+          .Handler("WatchVideoButton", &CarSelectionScript::WatchVideoButton)
+          .Handler("ShowAdsDialogueButton", &CarSelectionScript::ShowAdsDialogueButton)
+          .Handler("OpenURL", &CarSelectionScript::OpenURL)
+          .Done();
+  return info;
+}

@@ -6,6 +6,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 #include "frontend/reward_listener.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ class Text;
 // a lock until bought with the race cash; Next stores the choice for the race.
 class CarSelectionScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The vehicle on display, index into `Cars`.
   static inline std::int32_t vehicleIndex = 0;
   static void ResetForTests();

@@ -1,0 +1,172 @@
+#include "content/menu_fills.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "frontend/challenge_mode_script.h"
+#include "frontend/level_selection.h"
+#include "frontend/level_spec.h"
+#include "frontend/mode_selection.h"
+#include "frontend/opponentselection_script.h"
+#include "garage/bus_spcifications.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using json = nlohmann::json;
+
+// A row of `count` places across a panel at height `y`.
+engine::vec2 Across(int index, int count, float y) {
+  return {(static_cast<float>(index) + 1.0f) / (static_cast<float>(count) + 1.0f), y};
+}
+
+json At(engine::vec2 v) {
+  return json::array({v.x, v.y});
+}
+
+engine::Text& Label(GameObject& o, std::string_view path) {
+  return *o.transform().Find(path)->gameObject().GetComponent<engine::Text>();
+}
+
+// A row of numbered buttons `Name(1)` to `Name(count)`.
+void NumberButtons(SceneBuild& b, GameObject& parent, const char* handler, int count, float y) {
+  for (int n = 1; n <= count; ++n) {
+    b.Create({{"name", fmt::format("{}({})", handler, n)},
+              {"anchor", At(Across(n - 1, count, y))},
+              {"size", {60, 44}},
+              {"text", fmt::format("{}", n)},
+              {"button", true}},
+             &parent);
+  }
+}
+
+}  // namespace
+
+Fills RaceMenuFills(const RaceMenuData& data) {
+  Fills fills;
+  fills["showroomCars"] = [&data](SceneBuild& b, GameObject* parent) {
+    for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
+      const ShowroomVehicle& v = data.vehicles[i];
+      GameObject& car = b.Create({{"prefab", "ShowroomCar"},
+                                  {"name", v.name},
+                                  {"image", fmt::format("showroom_bus_{}", i)},
+                                  {"active", i == 0},
+                                  {"set", {{"nameTxt", {{"text", v.name}}}}}},
+                                 parent);
+      auto& figures = car.AddComponent<busSpcifications>();
+      figures.speed = v.speed;
+      figures.acceleration = v.acceleration;
+      figures.handling = v.handling;
+    }
+  };
+  fills["trackButtons"] = [&data](SceneBuild& b, GameObject* parent) {
+    for (int n = 1; n <= data.trackCount; ++n) {
+      const int row = (n - 1) / 4;
+      const int column = (n - 1) % 4;
+      b.Create({{"name", fmt::format("TrackSelectionButton({})", n)},
+                {"anchor", At(Across(column, 4, 0.35f + 0.2f * static_cast<float>(row)))},
+                {"size", {200, 90}},
+                {"text", fmt::format("Track {}", n)},
+                {"button", true}},
+               parent);
+    }
+  };
+  fills["lapButtons"] = [](SceneBuild& b, GameObject* parent) {
+    NumberButtons(b, *parent, "LapsButton", ModeSelection::kMaxLaps, 0.32f);
+  };
+  fills["opponentButtons"] = [](SceneBuild& b, GameObject* parent) {
+    NumberButtons(b, *parent, "OpponentsButton", ModeSelection::kMaxOpponents, 0.52f);
+  };
+  fills["careerLevels"] = [&data](SceneBuild& b, GameObject* parent) {
+    auto* career = parent->GetComponent<LevelSelection>();
+    if (career == nullptr) b.Fail(*parent, "the career's levels need a LevelSelection here");
+    for (std::size_t i = 0; i < data.career.size(); ++i) {
+      const CareerLevel& level = data.career[i];
+      auto text = [](const auto& value) { return json{{"text", fmt::format("{}", value)}}; };
+      GameObject& card = b.Create({{"prefab", "LevelCard"},
+                                   {"name", fmt::format("level{}", i + 1)},
+                                   {"active", i == 0},
+                                   {"set",
+                                    {{"details/levelTitle", text(fmt::format("Level {}", i + 1))},
+                                     {"details/raceType", text(level.raceType)},
+                                     {"details/racelap", text(level.laps)},
+                                     {"details/opponentBuses", text(level.opponents)},
+                                     {"details/racebestTime", text(level.bestTime)},
+                                     {"details/raceRewards", text(level.reward)},
+                                     {"details/difficultyTxt", text(level.difficulty)}}}},
+                                  parent);
+      auto& record = card.AddComponent<levelSpec>();
+      record.raceType = &Label(card, "details/raceType");
+      record.racelap = &Label(card, "details/racelap");
+      record.opponentBuses = &Label(card, "details/opponentBuses");
+      record.racebestTime = &Label(card, "details/racebestTime");
+      record.raceRewards = &Label(card, "details/raceRewards");
+      record.trackno = level.track;
+      record.difficulityLevel = level.difficulty;
+      career->levelSpecification.push_back(&record);
+    }
+  };
+  fills["tournamentButtons"] = [&data](SceneBuild& b, GameObject* parent) {
+    auto* challenge = parent->GetComponent<challengeModeScript>();
+    if (challenge == nullptr) b.Fail(*parent, "the tournaments need a challengeModeScript here");
+    const int count = static_cast<int>(data.tournaments.size());
+    for (int n = 0; n < count; ++n) {
+      const Tournament& t = data.tournaments[n];
+      challenge->tornament.push_back({t.fee, t.reward, t.difficulty});
+      b.Create({{"name", fmt::format("challengeButton({})", n)},
+                {"anchor", At(Across(n, count, 0.45f))},
+                {"size", {200, 120}},
+                {"text", fmt::format("Cup {}", n + 1)},
+                {"button", true},
+                {"children",
+                 {{{"name", "feeTxt"},
+                   {"anchor", {0.5f, 0.7f}},
+                   {"text", fmt::format("Entry {}$", t.fee)}},
+                  {{"name", "rewardTxt"},
+                   {"anchor", {0.5f, 0.85f}},
+                   {"text", fmt::format("Prize {}$ ({})", t.reward, t.difficulty)}}}}},
+               parent);
+    }
+  };
+  fills["bracketSlots"] = [&data](SceneBuild& b, GameObject* parent) {
+    auto* bracket = parent->GetComponent<opponentselectionScript>();
+    if (bracket == nullptr) b.Fail(*parent, "the bracket needs an opponentselectionScript here");
+    auto slot = [&](std::string name, engine::vec2 anchor, oppspecification& into) {
+      json pictures = json::array();
+      for (std::size_t k = 0; k < data.opponentNames.size(); ++k) {
+        pictures.push_back({{"name", data.opponentNames[k]},
+                            {"anchor", {0.5f, 0.4f}},
+                            {"size", {64, 64}},
+                            {"image", fmt::format("opponent_{}", k)},
+                            {"active", false}});
+      }
+      pictures.push_back(
+          {{"name", "oppName"}, {"anchor", {0.5f, 0.9f}}, {"size", {120, 24}}, {"text", "?"}});
+      GameObject& holder = b.Create({{"name", std::move(name)},
+                                     {"anchor", At(anchor)},
+                                     {"size", {120, 80}},
+                                     {"children", std::move(pictures)}},
+                                    parent);
+      for (engine::Transform* child : holder.transform().children()) {
+        if (child->gameObject().name != "oppName") into.oppimage.push_back(&child->gameObject());
+      }
+      into.oppName = &Label(holder, "oppName");
+    };
+    for (int i = 0; i < opponentselectionScript::kSlots; ++i) {
+      // The player's slot stands first in the opening column, slot 0 beside it.
+      slot(fmt::format("oppImage{}", i), {0.08f, 0.25f + 0.1f * static_cast<float>(i)},
+           bracket->oppImage[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+      engine::vec2 anchor = i < 3 ? engine::vec2{0.35f, 0.3f + 0.2f * static_cast<float>(i)}
+                                  : engine::vec2{0.65f, 0.5f};
+      slot(fmt::format("oppImage2_{}", i), anchor, bracket->oppImage2[i]);
+    }
+  };
+  return fills;
+}
+
+}  // namespace content
