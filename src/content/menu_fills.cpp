@@ -50,16 +50,15 @@ Fills RaceMenuFills(const RaceMenuData& data) {
   fills["showroomCars"] = [&data](SceneBuild& b, GameObject* parent) {
     for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
       const ShowroomVehicle& v = data.vehicles[i];
-      GameObject& car = b.Create({{"prefab", "ShowroomCar"},
-                                  {"name", v.name},
-                                  {"image", fmt::format("showroom_bus_{}", i)},
-                                  {"active", i == 0},
-                                  {"set", {{"nameTxt", {{"text", v.name}}}}}},
-                                 parent);
+      GameObject& car = b.CreatePrefab("ShowroomCar", parent);
+      car.name = v.name;
+      car.AddComponent<engine::Image>().sprite = fmt::format("showroom_bus_{}", i);
+      Label(car, "nameTxt").SetText(v.name);
       auto& figures = car.AddComponent<busSpcifications>();
       figures.speed = v.speed;
       figures.acceleration = v.acceleration;
       figures.handling = v.handling;
+      if (i != 0) car.SetActive(false);
     }
   };
   fills["trackButtons"] = [&data](SceneBuild& b, GameObject* parent) {
@@ -85,27 +84,19 @@ Fills RaceMenuFills(const RaceMenuData& data) {
     if (career == nullptr) b.Fail(*parent, "the career's levels need a LevelSelection here");
     for (std::size_t i = 0; i < data.career.size(); ++i) {
       const CareerLevel& level = data.career[i];
-      auto text = [](const auto& value) { return json{{"text", fmt::format("{}", value)}}; };
-      GameObject& card = b.Create({{"prefab", "LevelCard"},
-                                   {"name", fmt::format("level{}", i + 1)},
-                                   {"active", i == 0},
-                                   {"set",
-                                    {{"details/levelTitle", text(fmt::format("Level {}", i + 1))},
-                                     {"details/raceType", text(level.raceType)},
-                                     {"details/racelap", text(level.laps)},
-                                     {"details/opponentBuses", text(level.opponents)},
-                                     {"details/racebestTime", text(level.bestTime)},
-                                     {"details/raceRewards", text(level.reward)},
-                                     {"details/difficultyTxt", text(level.difficulty)}}}},
-                                  parent);
+      GameObject& card = b.CreatePrefab("LevelCard", parent);
+      card.name = fmt::format("level{}", i + 1);
+      Label(card, "details/levelTitle").Format("Level {}", i + 1);
       auto& record = card.AddComponent<levelSpec>();
-      record.raceType = &Label(card, "details/raceType");
-      record.racelap = &Label(card, "details/racelap");
-      record.opponentBuses = &Label(card, "details/opponentBuses");
-      record.racebestTime = &Label(card, "details/racebestTime");
-      record.raceRewards = &Label(card, "details/raceRewards");
+      (record.raceType = &Label(card, "details/raceType"))->SetText(level.raceType);
+      (record.racelap = &Label(card, "details/racelap"))->Format("{}", level.laps);
+      (record.opponentBuses = &Label(card, "details/opponentBuses"))->Format("{}", level.opponents);
+      (record.racebestTime = &Label(card, "details/racebestTime"))->SetText(level.bestTime);
+      (record.raceRewards = &Label(card, "details/raceRewards"))->Format("{}", level.reward);
+      Label(card, "details/difficultyTxt").SetText(level.difficulty);
       record.trackno = level.track;
       record.difficulityLevel = level.difficulty;
+      if (i != 0) card.SetActive(false);
       career->levelSpecification.push_back(&record);
     }
   };
@@ -131,25 +122,13 @@ Fills RaceMenuFills(const RaceMenuData& data) {
                parent);
     }
   };
-  fills["bracketSlots"] = [&data](SceneBuild& b, GameObject* parent) {
+  fills["bracketSlots"] = [](SceneBuild& b, GameObject* parent) {
     auto* bracket = parent->GetComponent<opponentselectionScript>();
     if (bracket == nullptr) b.Fail(*parent, "the bracket needs an opponentselectionScript here");
     auto slot = [&](std::string name, engine::vec2 anchor, oppspecification& into) {
-      json pictures = json::array();
-      for (std::size_t k = 0; k < data.opponentNames.size(); ++k) {
-        pictures.push_back({{"name", data.opponentNames[k]},
-                            {"anchor", {0.5f, 0.4f}},
-                            {"size", {64, 64}},
-                            {"image", fmt::format("opponent_{}", k)},
-                            {"active", false}});
-      }
-      pictures.push_back(
-          {{"name", "oppName"}, {"anchor", {0.5f, 0.9f}}, {"size", {120, 24}}, {"text", "?"}});
-      GameObject& holder = b.Create({{"name", std::move(name)},
-                                     {"anchor", At(anchor)},
-                                     {"size", {120, 80}},
-                                     {"children", std::move(pictures)}},
-                                    parent);
+      GameObject& holder = b.CreatePrefab("BracketSlot", parent);
+      holder.name = std::move(name);
+      holder.GetComponent<engine::UIRect>()->anchor = anchor;
       for (engine::Transform* child : holder.transform().children()) {
         if (child->gameObject().name != "oppName") into.oppimage.push_back(&child->gameObject());
       }
@@ -164,6 +143,14 @@ Fills RaceMenuFills(const RaceMenuData& data) {
       engine::vec2 anchor = i < 3 ? engine::vec2{0.35f, 0.3f + 0.2f * static_cast<float>(i)}
                                   : engine::vec2{0.65f, 0.5f};
       slot(fmt::format("oppImage2_{}", i), anchor, bracket->oppImage2[i]);
+    }
+  };
+  // One picture of each opponent identity, in identity order, named by the opponent.
+  fills["slotPictures"] = [&data](SceneBuild& b, GameObject* parent) {
+    for (std::size_t k = 0; k < data.opponentNames.size(); ++k) {
+      GameObject& picture = b.CreatePrefab("OpponentPicture", parent);
+      picture.name = data.opponentNames[k];
+      picture.GetComponent<engine::Image>()->sprite = fmt::format("opponent_{}", k);
     }
   };
   return fills;

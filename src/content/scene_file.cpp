@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -55,6 +60,36 @@ json* Descendant(json& node, std::string_view path) {
   return at;
 }
 
+// A scene file with its prefab uses replaced, kept while neither it nor a prefab it read has
+// changed: building the scene again reads each file once and parses none again.
+struct FileStamp {
+  std::filesystem::path path;
+  std::string text;
+};
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return text;
+}
+
+struct ExpandedScene {
+  std::vector<FileStamp> files;  // the scene file and every prefab read for it
+  std::vector<json> tops;
+  std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
+  bool Fresh() const {
+    return std::all_of(files.begin(), files.end(),
+                       [](const FileStamp& f) { return Contents(f.path) == f.text; });
+  }
+};
+
+std::map<std::string, std::shared_ptr<ExpandedScene>, std::less<>>& Expanded() {
+  static std::map<std::string, std::shared_ptr<ExpandedScene>, std::less<>> scenes;
+  return scenes;
+}
+
 }  // namespace
 
 // One build of one scene file: the prefabs and links it reads are read once.
@@ -63,6 +98,13 @@ class SceneLoader {
   SceneLoader(SceneBuild& build, std::filesystem::path file, const Fills& fills)
       : build_(build), e_(build.engine()), path_(std::move(file)), fills_(fills) {
     build_.loader_ = this;
+  }
+
+  // A prefab's nodes as they stand, for a fill that sets what differs itself.
+  GameObject& CreatePrefab(const std::string& name, GameObject* parent) {
+    const std::string at = parent ? parent->Path() : "";
+    std::vector<std::string> using_;
+    return Create(ExpandedPrefab(name, Joined(at, "?"), at, using_), parent, at);
   }
 
   // A node a fill makes from data.
@@ -75,23 +117,16 @@ class SceneLoader {
   }
 
   void Build(const ProceduralPart& part) {
-    DataFile data = DataFile::Load(path_);
-    const json& root = data.root();
-    if (!root.is_object()) Fail("", "the file is not an object with \"objects\"");
-    for (const auto& [key, value] : root.items()) {
-      if (key != "scene" && key != "objects" && key != "note") {
-        Fail("", fmt::format("unknown key \"{}\"", key));
-      }
+    auto& cache = Expanded();
+    auto known = cache.find(path_.string());
+    if (known != cache.end() && known->second->Fresh()) {
+      scene_ = known->second;
+    } else {
+      scene_ = std::make_shared<ExpandedScene>();
+      Read();
+      cache[path_.string()] = scene_;
     }
-    if (Has(root, "scene") && !root["scene"].is_string()) Fail("", "\"scene\" is not a text");
-    if (!Has(root, "objects") || !root["objects"].is_array()) {
-      Fail("", "\"objects\" is not a list of nodes");
-    }
-    std::vector<json> tops;
-    for (const json& node : root["objects"]) {
-      std::vector<std::string> using_;
-      tops.push_back(Expand(node, "", using_));
-    }
+    const std::vector<json>& tops = scene_->tops;
     // The scene's top objects first, then what each holds: every top object a controller
     // may refer to exists before any panel is made.
     std::vector<GameObject*> made;
@@ -119,6 +154,36 @@ class SceneLoader {
   }
 
  private:
+  DataFile Load(const std::filesystem::path& file) {
+    if (!std::filesystem::exists(file)) {
+      throw DataError(fmt::format("{}: cannot be read", file.string()));
+    }
+    std::string text = Contents(file);
+    DataFile data = DataFile::Parse(text, file.string());
+    scene_->files.push_back({file, std::move(text)});
+    return data;
+  }
+
+  // The file and its prefabs, read and expanded.
+  void Read() {
+    DataFile data = Load(path_);
+    const json& root = data.root();
+    if (!root.is_object()) Fail("", "the file is not an object with \"objects\"");
+    for (const auto& [key, value] : root.items()) {
+      if (key != "scene" && key != "objects" && key != "note") {
+        Fail("", fmt::format("unknown key \"{}\"", key));
+      }
+    }
+    if (Has(root, "scene") && !root["scene"].is_string()) Fail("", "\"scene\" is not a text");
+    if (!Has(root, "objects") || !root["objects"].is_array()) {
+      Fail("", "\"objects\" is not a list of nodes");
+    }
+    for (const json& node : root["objects"]) {
+      std::vector<std::string> using_;
+      scene_->tops.push_back(Expand(node, "", using_));
+    }
+  }
+
   struct Pending {
     GameObject* node;
     engine::Script* script;
@@ -143,9 +208,19 @@ class SceneLoader {
     if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) {
       Fail(at, fmt::format("there is no prefab \"{}\"", name));
     }
-    DataFile data = DataFile::Load(file);
+    DataFile data = Load(file);
     if (!data.root().is_object()) Fail(at, fmt::format("the prefab \"{}\" is not a node", name));
     return prefabs_.emplace(name, data.root()).first->second;
+  }
+
+  const json& ExpandedPrefab(const std::string& name, const std::string& at,
+                             const std::string& parentPath, std::vector<std::string>& using_) {
+    auto expanded = scene_->prefabs.find(name);
+    if (expanded != scene_->prefabs.end()) return expanded->second;
+    using_.push_back(name);
+    json made = Expand(Prefab(name, at), parentPath, using_);
+    using_.pop_back();
+    return scene_->prefabs.emplace(name, std::move(made)).first->second;
   }
 
   // The node with every prefab use replaced by the prefab's nodes and its overrides.
@@ -163,14 +238,7 @@ class SceneLoader {
         for (const std::string& p : using_) cycle += p + " -> ";
         Fail(at, fmt::format("prefabs use each other in a cycle: {}{}", cycle, name));
       }
-      auto expanded = expanded_.find(name);
-      if (expanded == expanded_.end()) {
-        using_.push_back(name);
-        json made = Expand(Prefab(name, at), parentPath, using_);
-        using_.pop_back();
-        expanded = expanded_.emplace(name, std::move(made)).first;
-      }
-      out = expanded->second;
+      out = ExpandedPrefab(name, at, parentPath, using_);
       for (const auto& [key, value] : node.items()) {
         if (key != "prefab" && key != "set" && key != "children" && key != "fields") {
           out[key] = value;
@@ -278,47 +346,33 @@ class SceneLoader {
     if (!node.is_object()) Fail(Joined(parentPath, "?"), "is not a node");
     Keys k;
     std::string_view unknown;
+    using Slot = const json* Keys::*;
+    static const std::unordered_map<std::string_view, Slot> slots = {
+        {"name", &Keys::name},
+        {"anchor", &Keys::anchor},
+        {"offset", &Keys::offset},
+        {"size", &Keys::size},
+        {"active", &Keys::active},
+        {"tag", &Keys::tag},
+        {"panel", &Keys::panel},
+        {"text", &Keys::text},
+        {"fontSize", &Keys::fontSize},
+        {"color", &Keys::color},
+        {"slider", &Keys::slider},
+        {"button", &Keys::button},
+        {"image", &Keys::image},
+        {"components", &Keys::components},
+        {"children", &Keys::children},
+        {"handlersFrom", &Keys::handlersFrom},
+        {"childrenFirst", &Keys::childrenFirst},
+        {"fill", &Keys::fill}};
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
-      const json* v = &it.value();
-      if (key == "name")
-        k.name = v;
-      else if (key == "anchor")
-        k.anchor = v;
-      else if (key == "offset")
-        k.offset = v;
-      else if (key == "size")
-        k.size = v;
-      else if (key == "active")
-        k.active = v;
-      else if (key == "tag")
-        k.tag = v;
-      else if (key == "panel")
-        k.panel = v;
-      else if (key == "text")
-        k.text = v;
-      else if (key == "fontSize")
-        k.fontSize = v;
-      else if (key == "color")
-        k.color = v;
-      else if (key == "slider")
-        k.slider = v;
-      else if (key == "button")
-        k.button = v;
-      else if (key == "image")
-        k.image = v;
-      else if (key == "components")
-        k.components = v;
-      else if (key == "children")
-        k.children = v;
-      else if (key == "handlersFrom")
-        k.handlersFrom = v;
-      else if (key == "childrenFirst")
-        k.childrenFirst = v;
-      else if (key == "fill")
-        k.fill = v;
-      else if (key != "note" && unknown.empty())
+      if (auto slot = slots.find(key); slot != slots.end()) {
+        k.*(slot->second) = &it.value();
+      } else if (key != "note" && unknown.empty()) {
         unknown = key;
+      }
     }
     if (k.fill != nullptr) return k;
     if (k.name == nullptr || !k.name->is_string() ||
@@ -749,7 +803,7 @@ class SceneLoader {
   engine::Engine& e_;
   std::filesystem::path path_;
   std::map<std::string, json, std::less<>> prefabs_;
-  std::map<std::string, json, std::less<>> expanded_;
+  std::shared_ptr<ExpandedScene> scene_;
   std::deque<json> madeByFills_;  // each prefab with its own prefab uses
   std::optional<json> links_;
   std::vector<Pending> fields_;
@@ -763,6 +817,10 @@ class SceneLoader {
   };
   std::vector<Redirect> handlersFrom_;
 };
+
+GameObject& SceneBuild::CreatePrefab(const std::string& name, GameObject* parent) {
+  return loader_->CreatePrefab(name, parent);
+}
 
 GameObject& SceneBuild::Create(const json& node, GameObject* parent) {
   return loader_->CreateUnder(node, parent);

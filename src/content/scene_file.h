@@ -47,6 +47,9 @@ class SceneBuild {
   // `parent` (a top object when nullptr); its fields and buttons are bound with the rest of
   // the file's.
   engine::GameObject& Create(const nlohmann::json& node, engine::GameObject* parent);
+  // The prefab as it stands, for a fill that then renames it and sets its texts itself
+  // (cheaper than overrides when there are many).
+  engine::GameObject& CreatePrefab(const std::string& name, engine::GameObject* parent);
 
   [[noreturn]] void Fail(const engine::GameObject& node, std::string_view problem) const;
 
