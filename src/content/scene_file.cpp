@@ -714,10 +714,8 @@ class SceneLoader {
     if (written && given && !namesItsLink) {
       Fail(NodePath(node), "the argument is given twice, in the name and in \"arg\"");
     }
-    if (hides != nullptr) {
-      if (target || given || written) Fail(NodePath(node), "a button that hides calls no handler");
-      b.button->onClick = [hides] { hides->SetActive(false); };
-      return;
+    if (hides != nullptr && (target || given)) {
+      Fail(NodePath(node), "a button that hides takes no \"target\" or \"arg\"");
     }
 
     engine::Script* script = nullptr;
@@ -743,8 +741,9 @@ class SceneLoader {
     }
     if (slot == nullptr) {
       engine::Transform* parent = node.transform().parent();
-      if (handler == "CloseButton" && !written && !given && parent != nullptr && !target) {
-        GameObject* panel = &parent->gameObject();
+      if (handler == "CloseButton" && !written && !given && !target &&
+          (hides != nullptr || parent != nullptr)) {
+        GameObject* panel = hides != nullptr ? hides : &parent->gameObject();
         b.button->onClick = [panel] { panel->SetActive(false); };
         return;
       }
@@ -795,6 +794,14 @@ class SceneLoader {
         }
         arg = Find(node, *written, "the argument");
         break;
+    }
+    if (hides != nullptr) {
+      // The panel goes first, then the handler runs: a grid's Go hides the grid and starts.
+      b.button->onClick = [hides, script, slot, arg = std::move(arg)] {
+        hides->SetActive(false);
+        slot->call(*script, arg);
+      };
+      return;
     }
     b.button->onClick = [script, slot, arg = std::move(arg)] { slot->call(*script, arg); };
   }

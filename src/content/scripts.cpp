@@ -5,6 +5,7 @@
 #include "frontend/scripts.h"
 #include "garage/scripts.h"
 #include "levelscreens/scripts.h"
+#include "race/scripts.h"
 
 namespace content {
 
@@ -14,7 +15,9 @@ void RegisterScripts() {
   frontend::RegisterScripts();
   garage::RegisterScripts();
   levelscreens::RegisterScripts();
+  race::RegisterScripts();
   RegisterSandboxScripts();
+  RegisterRaceSceneScripts();
 }
 
 }  // namespace content

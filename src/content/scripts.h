@@ -8,5 +8,6 @@ void RegisterScripts();
 
 // Content's own controllers.
 void RegisterSandboxScripts();
+void RegisterRaceSceneScripts();
 
 }  // namespace content

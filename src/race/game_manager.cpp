@@ -639,3 +639,41 @@ void GameManager::ResumeButton() {
 void GameManager::Wait(std::string sceneName) {
   StartCoroutine(frontend::ProgressBarLoad(std::move(sceneName), loadingbar));
 }
+
+const engine::ScriptInfo& GameManager::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<GameManager>("GameManager")
+          .Field("imagesAtStart", &GameManager::imagesAtStart)
+          .Field("loading", &GameManager::loading)
+          .Field("resultpanel", &GameManager::resultpanel)
+          .Field("levelselection", &GameManager::levelselection)
+          .Field("pausePanel", &GameManager::pausePanel)
+          .Field("failedPanel", &GameManager::failedPanel)
+          .Field("challengePanel", &GameManager::challengePanel)
+          .Field("challengePanel2", &GameManager::challengePanel2)
+          .Field("pausebutton", &GameManager::pausebutton)
+          .Field("trackSelectionPanel", &GameManager::trackSelectionPanel)
+          .Field("RewardButton", &GameManager::RewardButton)
+          .Field("resultPositions", &GameManager::resultPositions)
+          .Field("loadingbar", &GameManager::loadingbar)
+          .Field("resultPosText", &GameManager::resultPosText)
+          .Field("result_endingText", &GameManager::result_endingText)
+          .Field("rewardtext", &GameManager::rewardtext)
+          .Field("failedText", &GameManager::failedText)
+          .Field("Gotxt", &GameManager::Gotxt)
+          .Field("updateText", &GameManager::updateText)
+          .Field("positionImages", &GameManager::positionImages)
+          .Field("Name_txt_on_positionimage", &GameManager::Name_txt_on_positionimage)
+          .Field("timeTxt", &GameManager::timeTxt)
+          .Field("lapsOutOf", &GameManager::lapsOutOf)
+          .Field("positionOutOf", &GameManager::positionOutOf)
+          .Handler("GoButton", &GameManager::GoButton)
+          .Handler("WatchVideoButton", &GameManager::WatchVideoButton)
+          .Handler("HomeButton", &GameManager::HomeButton)
+          .Handler("RetryButton", &GameManager::RetryButton)
+          .Handler("NextButton", &GameManager::NextButton)
+          .Handler("PauseButton", &GameManager::PauseButton)
+          .Handler("ResumeButton", &GameManager::ResumeButton)
+          .Done();
+  return info;
+}
