@@ -1,5 +1,7 @@
 #include "frontend/challenge_mode_script.h"
 
+#include "gamestate/cash.h"
+
 #include <fmt/format.h>
 
 #include "engine/gameobject.h"
@@ -38,9 +40,7 @@ void challengeModeScript::challengeButton(int n) {
 void challengeModeScript::TournamentYesButton() {
   if (tornament.empty() || tornamentHierarchyPanel == nullptr) return;
   const tornamentInfo& chosen = tornament[tournamentNo];
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) - chosen.cashToBepartOfTornament);
+  gamestate::AddToBalance(progress::kTotalEarning, -chosen.cashToBepartOfTornament);
   ModeSelection::levelReward = chosen.rewardCash;
   ModeSelection::difficulitylevel = chosen.difficulityLevel;
   engine::Transform& panel = tornamentHierarchyPanel->transform();

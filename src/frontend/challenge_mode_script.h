@@ -5,6 +5,7 @@
 
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "gamestate/race_state.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +27,7 @@ class challengeModeScript : public engine::Script {
   static const engine::ScriptInfo& Info();
 
   // The tournament races are drawn from the first six tracks.
-  static constexpr int kTournamentTracks = 6;
+  static constexpr int kTournamentTracks = gamestate::TournamentState::kTournamentTracks;
 
   // Set in the scene.
   std::vector<tornamentInfo> tornament;

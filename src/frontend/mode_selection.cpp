@@ -13,13 +13,13 @@ void ModeSelection::ModeButtonClicked(int m_modeNo) {
   mode = m_modeNo;
   // The mode panel stays underneath; the next panel lies over it.
   switch (m_modeNo) {
-    case 3:
+    case kTournament:
       frontend::Show(challengePanel);
       break;
-    case 2:
+    case kCareer:
       frontend::Show(LevelSelectionPanel);
       break;
-    case 1:
+    case kQuickRace:
       frontend::Show(trackSelectionPanel);
       levelReward = kQuickRaceReward;
       break;

@@ -75,7 +75,7 @@ void opponentselectionScript::SetTheNameAndImageStage3() {
 
 engine::Routine opponentselectionScript::LoadtheGamePlay() {
   co_await engine::WaitForSeconds{kDrawToRaceSeconds};
-  ModeSelection::trackNo = engine::Random::Range(1, challengeModeScript::kTournamentTracks + 1);
+  ModeSelection::trackNo = engine::Random::Range(1, kTournamentTracks + 1);
   frontend::Show(loading);
   StartCoroutine(Wait());
 }

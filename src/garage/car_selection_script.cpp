@@ -10,8 +10,9 @@
 #include "engine/settings.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "frontend/scene_loading.h"
-#include "frontend/screen_common.h"
+#include "gamestate/cash.h"
+#include "gamestate/scene_loading.h"
+#include "gamestate/screen_common.h"
 #include "garage/bus_spcifications.h"
 #include "progress/keys.h"
 
@@ -93,16 +94,16 @@ void CarSelectionScript::SettheSpecification() {
 }
 
 void CarSelectionScript::HideAllCars() {
-  for (engine::GameObject* car : Cars) frontend::Hide(car);
+  for (engine::GameObject* car : Cars) gamestate::Hide(car);
 }
 
 void CarSelectionScript::ShowCar(int index) {
-  if (index >= 0 && index < static_cast<int>(Cars.size())) frontend::Show(Cars[index]);
+  if (index >= 0 && index < static_cast<int>(Cars.size())) gamestate::Show(Cars[index]);
 }
 
 void CarSelectionScript::LeftButtonFun() {
   HideAllCars();
-  frontend::BrowseCue();
+  gamestate::BrowseCue();
   if (vehicleIndex > 0) --vehicleIndex;
   ShowCar(vehicleIndex);
   CheckLocks();
@@ -114,7 +115,7 @@ void CarSelectionScript::LeftButtonFun() {
 
 void CarSelectionScript::RightButtonFun() {
   HideAllCars();
-  frontend::BrowseCue();
+  gamestate::BrowseCue();
   if (vehicleIndex + 1 < static_cast<int>(Cars.size())) ++vehicleIndex;
   ShowCar(vehicleIndex);
   CheckLocks();
@@ -125,11 +126,10 @@ void CarSelectionScript::RightButtonFun() {
 }
 
 void CarSelectionScript::BuyButton() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   const int cost = priceOf(vehicleIndex);
   if (!owned() && RaceCash() >= cost) {
-    const int left = RaceCash() - cost;
-    engine::Settings::SetInt(progress::kTotalEarning, left);
+    const int left = gamestate::AddToBalance(progress::kTotalEarning, -cost);
     engine::Settings::SetInt(progress::CarKey(vehicleIndex), 1);
     if (Earning != nullptr) {
       Earning->Format("{}$", left);
@@ -137,64 +137,63 @@ void CarSelectionScript::BuyButton() {
     }
     ShowButton(buyButton, false);
   } else {
-    frontend::Show(insufficientCashPanel);
+    gamestate::Show(insufficientCashPanel);
   }
 }
 
 void CarSelectionScript::OK() {
-  frontend::ClickCue();
-  frontend::Hide(insufficientCashPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(insufficientCashPanel);
 }
 
 void CarSelectionScript::Next() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   if (engine::Settings::GetInt(progress::CarKey(vehicleIndex)) != 1) {
-    frontend::Show(unlockPanel);
+    gamestate::Show(unlockPanel);
     return;
   }
   engine::Settings::SetInt(progress::kSelectedVehicle, vehicleIndex + 1);
   HideAllCars();
-  frontend::Show(loadingPanel);
+  gamestate::Show(loadingPanel);
   DoLoadingAnimation(levelSelection);
 }
 
 void CarSelectionScript::Yes() {
   BuyButton();
-  frontend::ClickCue();
-  frontend::Hide(unlockPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(unlockPanel);
   CheckLocks();
 }
 
 void CarSelectionScript::NO() {
-  frontend::ClickCue();
-  frontend::Hide(unlockPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(unlockPanel);
   CheckLocks();
 }
 
 void CarSelectionScript::Back() {
   if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
-  frontend::ClickCue();
-  frontend::Show(loadingPanel);
+  gamestate::ClickCue();
+  gamestate::Show(loadingPanel);
   DoLoadingAnimation(mainMenu);
 }
 
 void CarSelectionScript::WatchVideoButton() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
 }
 
 void CarSelectionScript::ShowAdsDialogueButton() {
-  frontend::Show(showAdsDialogue);
+  gamestate::Show(showAdsDialogue);
 }
 
 void CarSelectionScript::OpenURL(const std::string& url) {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   engine::Application::OpenURL(url);
 }
 
 void CarSelectionScript::addcoins() {
-  const int cash = RaceCash() + kRewardCash;
-  engine::Settings::SetInt(progress::kTotalEarning, cash);
+  const int cash = gamestate::AddToBalance(progress::kTotalEarning, kRewardCash);
   // Without the "$": the next frame's refresh puts it back.
   if (Earning != nullptr) Earning->Format("{}", cash);
 }
@@ -204,7 +203,7 @@ void CarSelectionScript::DoLoadingAnimation(engine::GameObject* panel) {
 }
 
 engine::Routine CarSelectionScript::WaitForLoading(engine::GameObject* panel) {
-  return frontend::TimedPanelSwitch(
+  return gamestate::TimedPanelSwitch(
       {&gameObject(), loadingPanel, loadingBar, loadingPercentageText, timeToLoad, true}, panel);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/routine.h"
 #include "engine/script.h"
 #include "engine/script_info.h"
-#include "frontend/reward_listener.h"
+#include "gamestate/reward_listener.h"
 
 namespace engine {
 class Button;
@@ -83,5 +83,5 @@ class CarSelectionScript : public engine::Script {
   void addcoins();
   engine::Routine WaitForLoading(engine::GameObject* panel);
 
-  frontend::RewardListener reward_;
+  gamestate::RewardListener reward_;
 };

@@ -15,9 +15,9 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "frontend/mode_selection.h"
-#include "frontend/opponentselection_script.h"
-#include "frontend/scene_loading.h"
+#include "gamestate/cash.h"
+#include "gamestate/race_state.h"
+#include "gamestate/scene_loading.h"
 #include "progress/keys.h"
 #include "race/trackinfo.h"
 #include "race/waypoints_counter.h"
@@ -29,9 +29,9 @@ GameManager* GameManager::instance = nullptr;
 
 namespace {
 
-constexpr int kTournament = 3;
-constexpr int kCareer = 2;
-constexpr int kQuickRace = 1;
+constexpr int kTournament = gamestate::RaceParameters::kTournament;
+constexpr int kCareer = gamestate::RaceParameters::kCareer;
+constexpr int kQuickRace = gamestate::RaceParameters::kQuickRace;
 constexpr int kNoBestLap = 100000;
 constexpr int kLapTableSize = 4;
 constexpr double kTickSeconds = 0.01;
@@ -86,11 +86,11 @@ void GameManager::OnEnable() {
     rewardSource_ = ads;
     rewardListener_ = ads->onRewardedAdComplete.Add([this] { DoubleTheReward(); });
   }
-  trackNo = ModeSelection::trackNo - 1;
-  raceType = ModeSelection::raceType;
-  lapToComplete = ModeSelection::laps;
-  opponentBuses = ModeSelection::opponents;
-  DifficulityLevel = ModeSelection::difficulitylevel;
+  trackNo = gamestate::RaceParameters::trackNo - 1;
+  raceType = gamestate::RaceParameters::raceType;
+  lapToComplete = gamestate::RaceParameters::laps;
+  opponentBuses = gamestate::RaceParameters::opponents;
+  DifficulityLevel = gamestate::RaceParameters::difficulitylevel;
 }
 
 void GameManager::OnDisable() {
@@ -223,10 +223,10 @@ void GameManager::SetTheEnvir() {
     positionImages[k + 1]->SetActive(true);
 
     controller->displayName = randomNames[engine::Random::Range(0, 9)];
-    if (ModeSelection::mode == kTournament) {
-      const int slot = opponentselectionScript::opponentbusIndex;
-      const int identity = slot >= 0 && slot < opponentselectionScript::kSlots
-                               ? opponentselectionScript::inMatchIndex[slot]
+    if (gamestate::RaceParameters::mode == kTournament) {
+      const int slot = gamestate::TournamentState::opponentbusIndex;
+      const int identity = slot >= 0 && slot < gamestate::TournamentState::kSlots
+                               ? gamestate::TournamentState::inMatchIndex[slot]
                                : -1;
       if (identity >= 0 && identity < static_cast<int>(randomNames.size())) {
         controller->displayName = randomNames[identity];
@@ -370,7 +370,7 @@ void GameManager::AILapHook(vehicle::AIDriver& driver) {
   if (driver.lap < kLapTableSize) {
     driver.b_time[driver.lap] = LapTime(driver.b_time.data(), driver.lap, ticks);
   }
-  if (ModeSelection::mode == kTournament) LevelFailedFunction();
+  if (gamestate::RaceParameters::mode == kTournament) LevelFailedFunction();
   if (driver.lap >= lapToComplete) driver.FreezeAfter(2.0);
 }
 
@@ -524,13 +524,13 @@ void GameManager::LevelCompleteFunction() {
   }
 
   if (resultPosText != nullptr) resultPosText->Format("{}", playerSlot + 1);
-  const bool tournament = ModeSelection::mode == kTournament;
+  const bool tournament = gamestate::RaceParameters::mode == kTournament;
   std::string_view ending = "th";
   int reward = 200;
   switch (playerSlot) {
     case 0:
       ending = "st";
-      reward = tournament ? ModeSelection::levelReward : 500;
+      reward = tournament ? gamestate::RaceParameters::levelReward : 500;
       break;
     case 1:
       ending = "nd";
@@ -545,11 +545,9 @@ void GameManager::LevelCompleteFunction() {
   if (result_endingText != nullptr) result_endingText->SetText(ending);
   // A tournament's own reward goes to its winner only: any other place is paid, and shown,
   // like the place in any other race.
-  ModeSelection::levelReward = reward;
+  gamestate::RaceParameters::levelReward = reward;
   if (rewardtext != nullptr) rewardtext->Format("{}", reward);
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
+  gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
   Show(resultpanel, true);
 }
 
@@ -570,10 +568,8 @@ void GameManager::LevelFailedFunction() {
 }
 
 void GameManager::DoubleTheReward() {
-  engine::Settings::SetInt(
-      progress::kTotalEarning,
-      engine::Settings::GetInt(progress::kTotalEarning) + ModeSelection::levelReward);
-  if (rewardtext != nullptr) rewardtext->Format("{}", 2 * ModeSelection::levelReward);
+  gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
+  if (rewardtext != nullptr) rewardtext->Format("{}", 2 * gamestate::RaceParameters::levelReward);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -588,8 +584,8 @@ void GameManager::WatchVideoButton() {
 
 void GameManager::HomeButton() {
   ShowInterstitial();
-  opponentselectionScript::challengestage = 0;
-  opponentselectionScript::inMatchIndex.fill(-1);
+  gamestate::TournamentState::challengestage = 0;
+  gamestate::TournamentState::inMatchIndex.fill(-1);
   Cue(&AudioScript::PlayClickSound);
   Show(loading, true);
   Wait("Main Menu");
@@ -604,7 +600,7 @@ void GameManager::RetryButton() {
 
 void GameManager::NextButton() {
   Cue(&AudioScript::PlayClickSound);
-  switch (ModeSelection::mode) {
+  switch (gamestate::RaceParameters::mode) {
     case kTournament:
       HomeButton();
       break;
@@ -637,7 +633,7 @@ void GameManager::ResumeButton() {
 }
 
 void GameManager::Wait(std::string sceneName) {
-  StartCoroutine(frontend::ProgressBarLoad(std::move(sceneName), loadingbar));
+  StartCoroutine(gamestate::ProgressBarLoad(std::move(sceneName), loadingbar));
 }
 
 const engine::ScriptInfo& GameManager::Info() {
