@@ -26,10 +26,6 @@ bool Parse(std::string_view text, T& value) {
   return error == std::errc{} && end == text.data() + text.size();
 }
 
-Outcome NotYet(const Words&) {
-  return Outcome::CannotRun("not available yet");
-}
-
 }  // namespace
 
 struct PlayScript::LogLines {
@@ -37,10 +33,7 @@ struct PlayScript::LogLines {
 };
 
 PlayScript::PlayScript(engine::Engine& engine, std::ostream& out)
-    : engine_(engine), out_(out), log_(std::make_unique<LogLines>()) {
-  for (const char* verb : {"drive", "race", "ad", "clock"}) commands_[verb] = NotYet;
-  expectations_["ad"] = NotYet;
-}
+    : engine_(engine), out_(out), log_(std::make_unique<LogLines>()) {}
 
 PlayScript::~PlayScript() = default;
 

@@ -403,9 +403,8 @@ void Engine::Step(double frameSeconds) {
     if (s != nullptr && s->live_ && s->started_) s->LateUpdate();
   }
 
-  // 7. The device's services, then actions handed over from other threads.
+  // 7. The device's services (the advertising service drains its main-thread queue here).
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
-  mainThread_.Drain();
 
   // 8. Debug drawing.
   if (drawGizmos) {

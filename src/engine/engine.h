@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/gameobject.h"
-#include "engine/main_thread_queue.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 
@@ -44,7 +43,7 @@ class Engine {
   const SceneInfo& activeScene() const { return activeScene_; }
 
   // One frame: scene switch, Start, physics steps, Update, routines and delayed calls,
-  // LateUpdate, main-thread actions, debug drawing.
+  // LateUpdate, the device's services, debug drawing.
   void Step(double frameSeconds);
   void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
   void RunSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
@@ -73,8 +72,8 @@ class Engine {
   bool RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
 
-  MainThreadQueue& mainThread() { return mainThread_; }
-  // Work of the device's services done once per frame, just before main-thread actions.
+  // Work of the device's services done once per frame, after LateUpdate (the advertising
+  // service delivers what its threads handed over).
   int AddFrameService(std::function<void()> service);
   void RemoveFrameService(int id);
   // What tells whether something of the device (a full-screen advertisement) covers the
@@ -179,7 +178,6 @@ class Engine {
   std::vector<std::unique_ptr<TweenRecord>> tweens_;
   std::uint64_t nextTweenId_ = 1;
 
-  MainThreadQueue mainThread_;
   std::vector<std::pair<int, std::function<void()>>> services_;
   std::function<bool()> coverCheck_;
   int nextServiceId_ = 1;
