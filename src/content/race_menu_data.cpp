@@ -14,9 +14,8 @@ namespace content {
 namespace {
 
 constexpr int kMaxCash = 10'000'000;
-// What the race scene can hold: three lap times, seven opponent buses.
-constexpr int kMaxLaps = 3;
-constexpr int kMaxOpponents = 7;
+constexpr int kMaxLaps = gamestate::RaceParameters::kMaxLaps;
+constexpr int kMaxOpponents = gamestate::RaceParameters::kMaxOpponents;
 // What the race menu has room for.
 constexpr std::size_t kMaxTournaments = 8;
 constexpr std::size_t kMaxVehicles = 12;

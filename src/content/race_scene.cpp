@@ -24,6 +24,7 @@
 #include "engine/script_info.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "gamestate/race_state.h"
 #include "garage/bus_spcifications.h"
 #include "race/ai_car_pointer_script.h"
 #include "race/bus_speed_recorder.h"
@@ -126,7 +127,8 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.names = menu.opponentNames;
 
   const DataFile race = DataFile::Load(dir / "race.json");
-  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1);
+  const auto& rivals =
+      race.Array(race.root(), "", "opponentBuses", 1, gamestate::RaceParameters::kMaxOpponents);
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const std::string at = DataFile::Item("", "opponentBuses", i);
     data.opponents.push_back({race.Text(rivals[i], at, "name"),

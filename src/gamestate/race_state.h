@@ -22,8 +22,10 @@ struct RaceParameters {
   static constexpr int kCareer = 2;
   static constexpr int kTournament = 3;
 
-  // What a quick race pays and allows.
+  // What choosing the quick race promises as its reward.
   static constexpr int kQuickRaceReward = 500;
+  // What the race scene can hold: three lap times, seven opponent buses. The setup panels
+  // offer no more, and the data files are checked against the same limits.
   static constexpr int kMaxLaps = 3;
   static constexpr int kMaxOpponents = 7;
 

@@ -33,7 +33,7 @@ constexpr int kTournament = gamestate::RaceParameters::kTournament;
 constexpr int kCareer = gamestate::RaceParameters::kCareer;
 constexpr int kQuickRace = gamestate::RaceParameters::kQuickRace;
 constexpr int kNoBestLap = 100000;
-constexpr int kLapTableSize = 4;
+constexpr int kLapTableSize = gamestate::RaceParameters::kMaxLaps + 1;
 constexpr double kTickSeconds = 0.01;
 constexpr std::string_view kNoTime = "--:--:--";
 
