@@ -225,15 +225,35 @@ TEST_F(SceneFileTest, PrefabsBuildWithOverridesAndExtraChildren) {
   EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Ping"}));
 }
 
-TEST_F(SceneFileTest, TheCppPartAddsObjectsTheFieldsReferTo) {
-  Build(R"J([ { "name": "Canvas", "components": [ { "script": "PanelProbe",
-                 "fields": { "target": "road/gate" } } ],
-               "children": [ { "name": "road" } ] } ])J",
-        [](content::SceneBuild& build) {
-          build.engine().CreateObject("gate", &build.Node("Canvas/road"));
-        });
+TEST_F(SceneFileTest, TheCppPartAndFillsAddObjectsTheFieldsReferTo) {
+  Prefab("Row", R"J({ "name": "row", "children": [ { "name": "Add(1)", "button": true } ] })J");
+  content::Fills fills;
+  fills["rows"] = [](content::SceneBuild& build, engine::GameObject* parent) {
+    for (int i = 0; i < 3; ++i) build.CreatePrefab("Row", parent).name = "row" + std::to_string(i);
+  };
+  Write("scenes/T.json", R"J({ "objects": [ { "name": "Canvas",
+      "components": [ { "script": "PanelProbe", "fields": { "target": "road/gate", "rows": "list/*" } } ],
+      "children": [
+        { "name": "road" },
+        { "name": "list", "children": [ { "name": "first" }, { "fill": "rows" }, { "name": "last" } ] } ] } ] })J");
+  engine_.buildList().Clear();
+  engine_.buildList().Add("T", content::SceneFromFile(
+                                   "T",
+                                   [](content::SceneBuild& build) {
+                                     build.engine().CreateObject("gate",
+                                                                 &build.Node("Canvas/road"));
+                                   },
+                                   fills));
+  ASSERT_TRUE(engine_.RequestLoad(0));
+  engine_.Step(0.0);
   ASSERT_NE(Probe("Canvas")->target, nullptr);
   EXPECT_EQ(Probe("Canvas")->target->Path(), "Canvas/road/gate");
+  std::vector<std::string> rows;
+  for (engine::GameObject* row : Probe("Canvas")->rows) rows.push_back(row->name);
+  EXPECT_EQ(rows, (std::vector<std::string>{"first", "row0", "row1", "row2", "last"}));
+  // Buttons a fill made are bound like the file's own.
+  Click("list/row1/Add(1)");
+  EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Add 1"}));
 }
 
 // Each bad file stops the scene with one error line naming the file and the node; nothing
@@ -291,6 +311,8 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
        R"J(the link "bad" is not an http or https link)J"},
       {"name with a slash", R"J([ { "name": "a/b" } ])J",
        R"J(node "a/b": a name may not hold "/")J"},
+      {"unknown fill", R"J([ { "name": "P", "children": [ { "fill": "nothing" } ] } ])J",
+       R"J(node "P": this scene has no fill "nothing")J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
