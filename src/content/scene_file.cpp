@@ -75,10 +75,44 @@ std::string Contents(const std::filesystem::path& path) {
   return text;
 }
 
+// A node checked and read into what building it takes; the texts of fields and buttons stay
+// in the expanded tree they point into, which lives as long as the node.
+struct NodeSpec {
+  std::string name;
+  const json* fill = nullptr;  // a fill stands here instead of a node
+  bool rect = false;
+  engine::vec2 anchor{0.5f, 0.5f}, offset{0.0f, 0.0f}, size{100.0f, 30.0f};
+  bool panel = false;
+  bool active = true;
+  const std::string* tag = nullptr;
+  bool image = false;
+  std::string sprite;
+  std::optional<engine::Color> imageColor;
+  bool imageEnabled = true;
+  bool slider = false;
+  float min = 0.0f, max = 100.0f, value = 0.0f;
+  bool whole = true;
+  const json* button = nullptr;
+  bool text = false;
+  std::string caption;
+  std::optional<int> fontSize;
+  std::optional<engine::Color> color;
+  const std::string* handlersFrom = nullptr;
+  bool childrenFirst = false;
+  struct Controller {
+    const engine::ScriptInfo* info;
+    const json* fields;
+  };
+  std::vector<Controller> components;
+  std::vector<NodeSpec> children;
+};
+
 struct ExpandedScene {
   std::vector<FileStamp> files;  // the scene file and every prefab read for it
   std::vector<json> tops;
   std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
+  std::vector<NodeSpec> compiled;                    // the tops, checked
+  std::map<std::string, NodeSpec, std::less<>> compiledPrefabs;
   bool Fresh() const {
     return std::all_of(files.begin(), files.end(),
                        [](const FileStamp& f) { return Contents(f.path) == f.text; });
@@ -103,8 +137,13 @@ class SceneLoader {
   // A prefab's nodes as they stand, for a fill that sets what differs itself.
   GameObject& CreatePrefab(const std::string& name, GameObject* parent) {
     const std::string at = parent ? parent->Path() : "";
-    std::vector<std::string> using_;
-    return Create(ExpandedPrefab(name, Joined(at, "?"), at, using_), parent, at);
+    auto compiled = scene_->compiledPrefabs.find(name);
+    if (compiled == scene_->compiledPrefabs.end()) {
+      std::vector<std::string> using_;
+      NodeSpec spec = Compile(ExpandedPrefab(name, Joined(at, "?"), at, using_), at);
+      compiled = scene_->compiledPrefabs.emplace(name, std::move(spec)).first;
+    }
+    return Make(compiled->second, parent);
   }
 
   // A node a fill makes from data.
@@ -113,7 +152,7 @@ class SceneLoader {
     std::vector<std::string> using_;
     // Kept: the buttons refer to their specs until they are bound.
     const json& expanded = madeByFills_.emplace_back(Expand(node, at, using_));
-    return Create(expanded, parent, at);
+    return Make(Compile(expanded, at), parent);
   }
 
   void Build(const ProceduralPart& part) {
@@ -124,28 +163,29 @@ class SceneLoader {
     } else {
       scene_ = std::make_shared<ExpandedScene>();
       Read();
+      for (const json& node : scene_->tops) scene_->compiled.push_back(Compile(node, ""));
       cache[path_.string()] = scene_;
     }
-    const std::vector<json>& tops = scene_->tops;
+    const std::vector<NodeSpec>& tops = scene_->compiled;
     // The scene's top objects first, then what each holds: every top object a controller
     // may refer to exists before any panel is made.
     std::vector<GameObject*> made;
-    for (const json& node : tops) {
-      if (Has(node, "fill")) {
+    for (const NodeSpec& node : tops) {
+      if (node.fill != nullptr) {
         const std::size_t first = e_.objects().size();
-        RunFill(node, nullptr, "");
+        RunFill(node, nullptr);
         for (std::size_t i = first; i < e_.objects().size(); ++i) {
           GameObject* o = e_.objects()[i].get();
           if (o->transform().parent() == nullptr) build_.roots_.push_back(o);
         }
         made.push_back(nullptr);
       } else {
-        made.push_back(&Create(node, nullptr, "", false));
+        made.push_back(&Make(node, nullptr, false));
         build_.roots_.push_back(made.back());
       }
     }
     for (std::size_t i = 0; i < tops.size(); ++i) {
-      if (made[i] != nullptr) Finish(Read(tops[i], ""), *made[i], made[i]->name);
+      if (made[i] != nullptr) Finish(tops[i], *made[i]);
     }
     if (part) part(build_);
     for (const Pending& p : fields_) BindFields(p);
@@ -188,7 +228,7 @@ class SceneLoader {
     GameObject* node;
     engine::Script* script;
     const engine::ScriptInfo* info;
-    json fields;
+    const json* fields;  // in the expanded tree
   };
   struct PendingButton {
     GameObject* node;
@@ -403,23 +443,32 @@ class SceneLoader {
     return v->get<bool>();
   }
 
-  GameObject& Create(const json& node, GameObject* parent, const std::string& parentPath,
-                     bool whole = true) {
+  // Checks a node of the expanded tree and reads it whole; a bad key or value stops here.
+  NodeSpec Compile(const json& node, const std::string& parentPath) {
     const Keys k = Read(node, parentPath);
-    if (k.fill != nullptr) Fail(Joined(parentPath, "?"), "a fill stands only among children");
-    const std::string& name = k.name->get_ref<const std::string&>();
-    const std::string at = Joined(parentPath, name);
-    const bool panel = Flag(k.panel, "panel", false, at);
-    const bool isButton =
-        k.button != nullptr && !(k.button->is_boolean() && !k.button->get<bool>());
+    NodeSpec n;
+    if (k.fill != nullptr) {
+      for (const auto& [key, value] : node.items()) {
+        if (key != "fill" && key != "note") {
+          Fail(parentPath, fmt::format("a fill has a bad key \"{}\"", key));
+        }
+      }
+      if (!k.fill->is_string()) Fail(parentPath, "\"fill\" is not a name");
+      n.fill = k.fill;
+      return n;
+    }
+    n.name = k.name->get<std::string>();
+    const std::string at = Joined(parentPath, n.name);
+    n.panel = Flag(k.panel, "panel", false, at);
     if (k.button != nullptr && !k.button->is_boolean() && !k.button->is_object()) {
       Fail(at, "\"button\" is not true or an object");
     }
-
-    GameObject& o = e_.CreateObject(name, parent);
+    const bool isButton =
+        k.button != nullptr && !(k.button->is_boolean() && !k.button->get<bool>());
+    if (isButton) n.button = k.button;
     if (k.anchor || k.offset || k.size || k.panel || k.text || k.slider || k.button || k.image) {
       engine::vec2 size{100, 30};
-      if (panel) {
+      if (n.panel) {
         size = {1280, 720};
       } else if (isButton) {
         size = {180, 44};
@@ -428,26 +477,26 @@ class SceneLoader {
       } else if (k.text) {
         size = {260, 30};
       }
-      auto& rect = o.AddComponent<engine::UIRect>();
-      rect.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
-      rect.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
-      rect.size = Vec2(k.size, "size", size, at);
+      n.rect = true;
+      n.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
+      n.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
+      n.size = Vec2(k.size, "size", size, at);
     }
-    if (panel || k.image) {
-      auto& image = o.AddComponent<engine::Image>();
-      if (panel) image.color = kPanelColor;
+    if (n.panel || k.image) {
+      n.image = true;
+      if (n.panel) n.imageColor = kPanelColor;
       if (k.image) {
         const json& spec = *k.image;
         if (spec.is_string()) {
-          image.sprite = spec.get<std::string>();
+          n.sprite = spec.get<std::string>();
         } else if (spec.is_object()) {
           for (const auto& [key, value] : spec.items()) {
             if (key == "sprite" && value.is_string()) {
-              image.sprite = value.get<std::string>();
+              n.sprite = value.get<std::string>();
             } else if (key == "color") {
-              image.color = ColorOf(value, at);
+              n.imageColor = ColorOf(value, at);
             } else if (key == "enabled" && value.is_boolean()) {
-              image.SetEnabled(value.get<bool>());
+              n.imageEnabled = value.get<bool>();
             } else {
               Fail(at, fmt::format("\"image\" has a bad key \"{}\"", key));
             }
@@ -465,78 +514,115 @@ class SceneLoader {
           Fail(at, fmt::format("\"slider\" has a bad key \"{}\"", key));
         }
       }
-      auto& slider = o.AddComponent<engine::Slider>();
-      const float min = Number(spec, "min", 0.0f, at);
-      slider.SetRange(min, Number(spec, "max", 100.0f, at));
-      slider.SetWholeNumbers(Flag(spec, "whole", true, at));
-      slider.SetValue(Number(spec, "value", min, at));
-    }
-    if (isButton) {
-      auto& button = o.AddComponent<engine::Button>();
-      buttons_.push_back({&o, &button, k.button});
+      n.slider = true;
+      n.min = Number(spec, "min", 0.0f, at);
+      n.max = Number(spec, "max", 100.0f, at);
+      n.whole = Flag(spec, "whole", true, at);
+      n.value = Number(spec, "value", n.min, at);
     }
     if (k.text || k.fontSize || k.color) {
-      auto& text = o.AddComponent<engine::Text>();
+      n.text = true;
       if (k.text) {
         if (!k.text->is_string()) Fail(at, "\"text\" is not a text");
-        text.SetText(k.text->get_ref<const std::string&>());
+        n.caption = k.text->get<std::string>();
       }
       if (k.fontSize) {
         if (!k.fontSize->is_number_integer() || k.fontSize->get<int>() <= 0) {
           Fail(at, "\"fontSize\" is not a whole number above 0");
         }
-        text.fontSize = k.fontSize->get<int>();
+        n.fontSize = k.fontSize->get<int>();
       }
-      if (k.color) text.color = ColorOf(*k.color, at);
+      if (k.color) n.color = ColorOf(*k.color, at);
     }
     if (k.handlersFrom) {
       if (!k.handlersFrom->is_string()) Fail(at, "\"handlersFrom\" is not a path");
-      handlersFrom_.push_back({&o, k.handlersFrom->get<std::string>(), nullptr});
+      n.handlersFrom = &k.handlersFrom->get_ref<const std::string&>();
     }
     if (k.tag) {
       if (!k.tag->is_string()) Fail(at, "\"tag\" is not a text");
-      o.tag = k.tag->get<std::string>();
+      n.tag = &k.tag->get_ref<const std::string&>();
     }
     if (k.components) {
       if (!k.components->is_array()) Fail(at, "\"components\" is not a list");
-      for (const json& spec : *k.components) AddController(o, spec, at);
+      for (const json& spec : *k.components) n.components.push_back(CompileController(spec, at));
     }
-    if (whole) Finish(k, o, at);
+    n.childrenFirst = Flag(k.childrenFirst, "childrenFirst", false, at);
+    n.active = Flag(k.active, "active", !n.panel, at);
+    if (k.children) {
+      if (!k.children->is_array()) Fail(at, "\"children\" is not a list of nodes");
+      for (const json& child : *k.children) n.children.push_back(Compile(child, at));
+    }
+    return n;
+  }
+
+  // The object of a node with its widgets and controllers; with `whole`, its children too.
+  GameObject& Make(const NodeSpec& n, GameObject* parent, bool whole = true) {
+    GameObject& o = e_.CreateObject(n.name, parent);
+    if (n.rect) {
+      auto& rect = o.AddComponent<engine::UIRect>();
+      rect.anchor = n.anchor;
+      rect.offset = n.offset;
+      rect.size = n.size;
+    }
+    if (n.image) {
+      auto& image = o.AddComponent<engine::Image>();
+      if (n.imageColor) image.color = *n.imageColor;
+      image.sprite = n.sprite;
+      if (!n.imageEnabled) image.SetEnabled(false);
+    }
+    if (n.slider) {
+      auto& slider = o.AddComponent<engine::Slider>();
+      slider.SetRange(n.min, n.max);
+      slider.SetWholeNumbers(n.whole);
+      slider.SetValue(n.value);
+    }
+    if (n.button != nullptr) {
+      auto& button = o.AddComponent<engine::Button>();
+      buttons_.push_back({&o, &button, n.button});
+    }
+    if (n.text) {
+      auto& text = o.AddComponent<engine::Text>();
+      text.SetText(n.caption);
+      if (n.fontSize) text.fontSize = *n.fontSize;
+      if (n.color) text.color = *n.color;
+    }
+    if (n.handlersFrom != nullptr) handlersFrom_.push_back({&o, *n.handlersFrom, nullptr});
+    if (n.tag != nullptr) o.tag = *n.tag;
+    for (const NodeSpec::Controller& c : n.components) {
+      engine::Script& script = c.info->add(o);
+      build_.Controller(script, *c.info);
+      fields_.push_back({&o, &script, c.info, c.fields});
+    }
+    if (whole) Finish(n, o);
     return o;
   }
 
-  // The node's children, then its own active flag.
-  void Finish(const Keys& k, GameObject& o, const std::string& at) {
-    // "childrenFirst": every child is made before any child's own children.
-    const bool childrenFirst = Flag(k.childrenFirst, "childrenFirst", false, at);
-    std::vector<std::pair<Keys, GameObject*>> later;
-    if (k.children) {
-      for (const json& child : *k.children) {
-        if (child.is_object() && child.contains("fill")) {
-          RunFill(child, &o, at);
-        } else {
-          GameObject& made = Create(child, &o, at, !childrenFirst);
-          if (childrenFirst) later.emplace_back(Read(child, at), &made);
-        }
+  // The node's children, then its own active flag. "childrenFirst": every child is made
+  // before any child's own children.
+  void Finish(const NodeSpec& n, GameObject& o) {
+    std::vector<std::pair<const NodeSpec*, GameObject*>> later;
+    for (const NodeSpec& child : n.children) {
+      if (child.fill != nullptr) {
+        RunFill(child, &o);
+      } else {
+        GameObject& made = Make(child, &o, !n.childrenFirst);
+        if (n.childrenFirst) later.emplace_back(&child, &made);
       }
     }
-    for (const auto& [keys, made] : later) Finish(keys, *made, Joined(at, made->name));
-    if (!Flag(k.active, "active", !Flag(k.panel, "panel", false, at), at)) o.SetActive(false);
+    for (const auto& [child, made] : later) Finish(*child, *made);
+    if (!n.active) o.SetActive(false);
   }
 
-  void RunFill(const json& node, GameObject* parent, const std::string& at) {
-    for (const auto& [key, value] : node.items()) {
-      if (key != "fill" && key != "note") Fail(at, fmt::format("a fill has a bad key \"{}\"", key));
-    }
-    if (!node["fill"].is_string()) Fail(at, "\"fill\" is not a name");
-    auto fill = fills_.find(node["fill"].get<std::string>());
+  void RunFill(const NodeSpec& node, GameObject* parent) {
+    const std::string& name = node.fill->get_ref<const std::string&>();
+    auto fill = fills_.find(name);
     if (fill == fills_.end()) {
-      Fail(at, fmt::format("this scene has no fill \"{}\"", node["fill"].get<std::string>()));
+      Fail(parent ? parent->Path() : "", fmt::format("this scene has no fill \"{}\"", name));
     }
     fill->second(build_, parent);
   }
 
-  void AddController(GameObject& o, const json& spec, const std::string& at) {
+  NodeSpec::Controller CompileController(const json& spec, const std::string& at) const {
     if (!spec.is_object() || !Has(spec, "script") || !spec["script"].is_string()) {
       Fail(at, "a component is not { \"script\": \"ClassName\", \"fields\": {...} }");
     }
@@ -545,20 +631,20 @@ class SceneLoader {
         Fail(at, fmt::format("unknown component key \"{}\"", key));
       }
     }
-    const std::string className = spec["script"].get<std::string>();
+    const std::string& className = spec["script"].get_ref<const std::string&>();
     const engine::ScriptInfo* info = engine::ScriptRegistry::Find(className);
     if (info == nullptr) Fail(at, fmt::format("unknown controller \"{}\"", className));
-    json fields = Has(spec, "fields") ? spec["fields"] : json::object();
-    if (!fields.is_object())
+    static const json kNone = json::object();
+    const json* fields = Has(spec, "fields") ? &spec["fields"] : &kNone;
+    if (!fields->is_object()) {
       Fail(at, fmt::format("the fields of \"{}\" are not an object", className));
-    for (const auto& [key, value] : fields.items()) {
+    }
+    for (const auto& [key, value] : fields->items()) {
       if (info->Field(key) == nullptr) {
         Fail(at, fmt::format("\"{}\" has no field \"{}\"", className, key));
       }
     }
-    engine::Script& script = info->add(o);
-    build_.Controller(script, *info);
-    fields_.push_back({&o, &script, info, std::move(fields)});
+    return {info, fields};
   }
 
   const std::string& NodePath(GameObject& o) {
@@ -575,7 +661,7 @@ class SceneLoader {
   }
 
   void BindFields(const Pending& p) {
-    for (const auto& [key, value] : p.fields.items()) {
+    for (const auto& [key, value] : p.fields->items()) {
       const engine::FieldSlot& slot = *p.info->Field(key);
       auto wrong = [&](std::string_view wanted) {
         Fail(NodePath(*p.node),
