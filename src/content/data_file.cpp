@@ -1,6 +1,7 @@
 #include "content/data_file.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -28,7 +29,39 @@ void SetContentDir(std::filesystem::path dir) {
   Dir() = std::move(dir);
 }
 
+namespace {
+
+struct OnceCache {
+  int depth = 0;
+  std::map<std::string, DataFile, std::less<>> files;
+};
+OnceCache& Once() {
+  static OnceCache cache;
+  return cache;
+}
+
+}  // namespace
+
+ReadOnce::ReadOnce() {
+  ++Once().depth;
+}
+ReadOnce::~ReadOnce() {
+  if (--Once().depth == 0) Once().files.clear();
+}
+
 DataFile DataFile::Load(const std::filesystem::path& file) {
+  OnceCache& once = Once();
+  if (once.depth > 0) {
+    if (auto known = once.files.find(file.string()); known != once.files.end()) {
+      return known->second;
+    }
+  }
+  DataFile data = Read(file);
+  if (once.depth > 0) once.files.emplace(file.string(), data);
+  return data;
+}
+
+DataFile DataFile::Read(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw DataError(fmt::format("{}: cannot be read", file.string()));
   std::stringstream text;

@@ -23,6 +23,8 @@ class DataError : public std::runtime_error {
 class DataFile {
  public:
   static DataFile Load(const std::filesystem::path& file);
+  // Reads the file even while a ReadOnce lives.
+  static DataFile Read(const std::filesystem::path& file);
   // For tests: a file's text without the file.
   static DataFile Parse(std::string_view text, std::string name);
 
@@ -54,6 +56,16 @@ class DataFile {
                               std::string_view field) const;
   std::string name_;
   nlohmann::json root_;
+};
+
+// While one lives (a scene being built), each data file is read and parsed once: a second
+// Load of the same file gets the first one's contents.
+class ReadOnce {
+ public:
+  ReadOnce();
+  ~ReadOnce();
+  ReadOnce(const ReadOnce&) = delete;
+  ReadOnce& operator=(const ReadOnce&) = delete;
 };
 
 // Where the data files are; set once when the scenes are registered.
