@@ -62,18 +62,25 @@ DataFile DataFile::Load(const std::filesystem::path& file) {
 }
 
 DataFile DataFile::Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw DataError(fmt::format("{}: cannot be read", file.string()));
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // The file as it was parsed last, while its text is the same.
+  static std::map<std::string, std::pair<std::string, DataFile>, std::less<>> parsed;
+  auto known = parsed.find(file.string());
+  if (known != parsed.end() && known->second.first == text) return known->second.second;
+  DataFile data = Parse(text, file.string());
+  parsed[file.string()] = {std::move(text), data};
+  return data;
 }
 
 DataFile DataFile::Parse(std::string_view text, std::string name) {
   DataFile data;
   data.name_ = std::move(name);
   try {
-    data.root_ = nlohmann::json::parse(text);
+    data.root_ = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(fmt::format("{}: not valid JSON (at byte {})", data.name_, e.byte));
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ class DataFile {
   // For tests: a file's text without the file.
   static DataFile Parse(std::string_view text, std::string name);
 
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
   const std::string& name() const { return name_; }
 
   // `where` is the path of `object` in the file ("" for the root, "levels[3]").
@@ -55,7 +56,8 @@ class DataFile {
   const nlohmann::json& Field(const nlohmann::json& object, std::string_view where,
                               std::string_view field) const;
   std::string name_;
-  nlohmann::json root_;
+  // Shared: a file read again unchanged is not parsed again.
+  std::shared_ptr<const nlohmann::json> root_ = std::make_shared<const nlohmann::json>();
 };
 
 // While one lives (a scene being built), each data file is read and parsed once: a second
