@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,6 +255,34 @@ TEST_F(SceneFileTest, TheCppPartAndFillsAddObjectsTheFieldsReferTo) {
   // Buttons a fill made are bound like the file's own.
   Click("list/row1/Add(1)");
   EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Add 1"}));
+}
+
+// The keys that place a panel's handlers, its order of making and a prefab's fields.
+TEST_F(SceneFileTest, PanelsBesideTheirControllerAndPrefabFieldChanges) {
+  Prefab("Card", R"J({ "name": "card", "childrenFirst": true,
+      "components": [ { "script": "PanelProbe", "fields": { "step": 1, "title": "card" } } ],
+      "children": [ { "name": "a", "children": [ { "name": "a1" } ] }, { "name": "b" } ] })J");
+  Build(R"J([
+    { "name": "Canvas", "children": [
+      { "name": "setup", "components": [ { "script": "PanelProbe" } ] },
+      { "name": "beside", "handlersFrom": "../setup", "children": [
+        { "name": "Pick(fast)", "button": true },
+        { "name": "Ping", "button": { "hides": ".." } } ] },
+      { "prefab": "Card", "fields": { "PanelProbe": { "step": 7 } } } ] } ])J");
+  // A press below "beside" reaches the controller of "setup"; "hides" hides, then calls.
+  Click("beside/Pick(fast)");
+  Click("beside/Ping");
+  EXPECT_EQ(Probe("Canvas/setup")->calls, (std::vector<std::string>{"Pick fast", "Ping"}));
+  EXPECT_EQ(Find("Canvas/beside"), nullptr);
+  // The use changed one field and kept the prefab's other.
+  EXPECT_EQ(Probe("Canvas/card")->step, 7);
+  EXPECT_EQ(Probe("Canvas/card")->title, "card");
+  // "childrenFirst": a and b are made before a's child.
+  std::vector<std::string> order;
+  for (const auto& o : engine_.objects()) order.push_back(o->name);
+  const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
+  EXPECT_LT(at("b"), at("a1"));
+  EXPECT_LT(at("a"), at("b"));
 }
 
 // Each bad file stops the scene with one error line naming the file and the node; nothing
