@@ -23,23 +23,25 @@ engine::vec2 Across(int index, int count, float y) {
   return {(static_cast<float>(index) + 1.0f) / (static_cast<float>(count) + 1.0f), y};
 }
 
-json At(engine::vec2 v) {
-  return json::array({v.x, v.y});
-}
-
 engine::Text& Label(GameObject& o, std::string_view path) {
   return *o.transform().Find(path)->gameObject().GetComponent<engine::Text>();
 }
 
 // A row of numbered buttons `Name(1)` to `Name(count)`.
+// A button of `prefab` named `name`, at `anchor`, its caption `caption`.
+GameObject& Button(SceneBuild& b, GameObject& parent, const char* prefab, std::string name,
+                   engine::vec2 anchor, std::string_view caption) {
+  GameObject& button = b.CreatePrefab(prefab, &parent);
+  button.name = std::move(name);
+  button.GetComponent<engine::UIRect>()->anchor = anchor;
+  button.GetComponent<engine::Text>()->SetText(caption);
+  return button;
+}
+
 void NumberButtons(SceneBuild& b, GameObject& parent, const char* handler, int count, float y) {
   for (int n = 1; n <= count; ++n) {
-    b.Create({{"name", fmt::format("{}({})", handler, n)},
-              {"anchor", At(Across(n - 1, count, y))},
-              {"size", {60, 44}},
-              {"text", fmt::format("{}", n)},
-              {"button", true}},
-             &parent);
+    Button(b, parent, "NumberButton", fmt::format("{}({})", handler, n), Across(n - 1, count, y),
+           fmt::format("{}", n));
   }
 }
 
@@ -65,12 +67,8 @@ Fills RaceMenuFills(const RaceMenuData& data) {
     for (int n = 1; n <= data.trackCount; ++n) {
       const int row = (n - 1) / 4;
       const int column = (n - 1) % 4;
-      b.Create({{"name", fmt::format("TrackSelectionButton({})", n)},
-                {"anchor", At(Across(column, 4, 0.35f + 0.2f * static_cast<float>(row)))},
-                {"size", {200, 90}},
-                {"text", fmt::format("Track {}", n)},
-                {"button", true}},
-               parent);
+      Button(b, *parent, "TrackButton", fmt::format("TrackSelectionButton({})", n),
+             Across(column, 4, 0.35f + 0.2f * static_cast<float>(row)), fmt::format("Track {}", n));
     }
   };
   fills["lapButtons"] = [](SceneBuild& b, GameObject* parent) {
@@ -107,19 +105,10 @@ Fills RaceMenuFills(const RaceMenuData& data) {
     for (int n = 0; n < count; ++n) {
       const Tournament& t = data.tournaments[n];
       challenge->tornament.push_back({t.fee, t.reward, t.difficulty});
-      b.Create({{"name", fmt::format("challengeButton({})", n)},
-                {"anchor", At(Across(n, count, 0.45f))},
-                {"size", {200, 120}},
-                {"text", fmt::format("Cup {}", n + 1)},
-                {"button", true},
-                {"children",
-                 {{{"name", "feeTxt"},
-                   {"anchor", {0.5f, 0.7f}},
-                   {"text", fmt::format("Entry {}$", t.fee)}},
-                  {{"name", "rewardTxt"},
-                   {"anchor", {0.5f, 0.85f}},
-                   {"text", fmt::format("Prize {}$ ({})", t.reward, t.difficulty)}}}}},
-               parent);
+      GameObject& cup = Button(b, *parent, "CupButton", fmt::format("challengeButton({})", n),
+                               Across(n, count, 0.45f), fmt::format("Cup {}", n + 1));
+      Label(cup, "feeTxt").Format("Entry {}$", t.fee);
+      Label(cup, "rewardTxt").Format("Prize {}$ ({})", t.reward, t.difficulty);
     }
   };
   fills["bracketSlots"] = [](SceneBuild& b, GameObject* parent) {

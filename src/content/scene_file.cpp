@@ -136,9 +136,9 @@ class SceneLoader {
 
   // A prefab's nodes as they stand, for a fill that sets what differs itself.
   GameObject& CreatePrefab(const std::string& name, GameObject* parent) {
-    const std::string at = parent ? parent->Path() : "";
     auto compiled = scene_->compiledPrefabs.find(name);
     if (compiled == scene_->compiledPrefabs.end()) {
+      const std::string at = parent ? parent->Path() : "";
       std::vector<std::string> using_;
       NodeSpec spec = Compile(ExpandedPrefab(name, Joined(at, "?"), at, using_), at);
       compiled = scene_->compiledPrefabs.emplace(name, std::move(spec)).first;
