@@ -973,13 +973,6 @@ void SceneBuild::Controller(engine::Script& script, const engine::ScriptInfo& in
   controllers_.push_back({&script, &info});
 }
 
-engine::Script* SceneBuild::ControllerOf(GameObject& object, const engine::ScriptInfo& info) const {
-  for (const Carried& c : controllers_) {
-    if (&c.script->gameObject() == &object && c.info == &info) return c.script;
-  }
-  return nullptr;
-}
-
 void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
   throw DataError(fmt::format("{}: node \"{}\": {}", file_, node.Path(), problem));
 }

@@ -40,8 +40,6 @@ class SceneBuild {
   engine::GameObject* Resolve(engine::GameObject& from, std::string_view path) const;
   // A controller added in C++ whose handlers the file's buttons may call.
   void Controller(engine::Script& script, const engine::ScriptInfo& info);
-  // The controller of `object` of that class, or nullptr.
-  engine::Script* ControllerOf(engine::GameObject& object, const engine::ScriptInfo& info) const;
 
   // Builds `node` (a node of the file's format, prefab uses included) as the last child of
   // `parent` (a top object when nullptr); its fields and buttons are bound with the rest of
