@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "gamestate/cash.h"
 #include "levelscreens/pause_menu_script.h"
 #include "progress/keys.h"
 
@@ -146,8 +147,7 @@ void GameplayScript::ShowGameComplete() {
     const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
     const int reward = level * 1000;
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    engine::Settings::SetInt(progress::kUserCash,
-                             engine::Settings::GetInt(progress::kUserCash) + reward);
+    gamestate::AddToBalance(progress::kUserCash, reward);
     if (level == unlocked) engine::Settings::SetInt(totalKey, unlocked + 1);
   }
   isGameComplete = true;
