@@ -1,6 +1,6 @@
 #include "content/data_file.h"
 
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -62,11 +62,13 @@ DataFile DataFile::Load(const std::filesystem::path& file) {
 }
 
 DataFile DataFile::Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw DataError(fmt::format("{}: cannot be read", file.string()));
-  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) throw DataError(fmt::format("{}: cannot be read", file.string()));
+  std::string text;
+  char chunk[16384];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+    text.append(chunk, got);
+  std::fclose(in);
   // The file as it was parsed last, while its text is the same.
   static std::map<std::string, std::pair<std::string, DataFile>, std::less<>> parsed;
   auto known = parsed.find(file.string());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -67,12 +69,29 @@ struct FileStamp {
   std::string text;
 };
 std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return text;
+  char chunk[16384];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    text.append(chunk, got);
+  }
+  std::fclose(file);
   return text;
+}
+
+// Whether the file still holds `text`, read without keeping a copy.
+bool Holds(const std::filesystem::path& path, std::string_view text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char chunk[16384];
+  std::size_t at = 0;
+  bool same = true;
+  for (std::size_t got; same && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0; at += got) {
+    same = at + got <= text.size() && std::memcmp(chunk, text.data() + at, got) == 0;
+  }
+  std::fclose(file);
+  return same && at == text.size();
 }
 
 // A node checked and read into what building it takes; the texts of fields and buttons stay
@@ -115,7 +134,7 @@ struct ExpandedScene {
   std::map<std::string, NodeSpec, std::less<>> compiledPrefabs;
   bool Fresh() const {
     return std::all_of(files.begin(), files.end(),
-                       [](const FileStamp& f) { return Contents(f.path) == f.text; });
+                       [](const FileStamp& f) { return Holds(f.path, f.text); });
   }
 };
 
