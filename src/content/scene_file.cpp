@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -80,18 +80,20 @@ std::string Contents(const std::filesystem::path& path) {
   return text;
 }
 
-// Whether the file still holds `text`, read without keeping a copy.
+// Whether the file still holds `text`: one read of one byte more than the text, so a
+// longer file shows too.
 bool Holds(const std::filesystem::path& path, std::string_view text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char chunk[16384];
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  static std::string buffer;
+  buffer.resize(text.size() + 1);
   std::size_t at = 0;
-  bool same = true;
-  for (std::size_t got; same && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0; at += got) {
-    same = at + got <= text.size() && std::memcmp(chunk, text.data() + at, got) == 0;
+  for (ssize_t got;
+       at < buffer.size() && (got = ::read(fd, buffer.data() + at, buffer.size() - at)) > 0;) {
+    at += static_cast<std::size_t>(got);
   }
-  std::fclose(file);
-  return same && at == text.size();
+  ::close(fd);
+  return at == text.size() && std::memcmp(buffer.data(), text.data(), at) == 0;
 }
 
 // A node checked and read into what building it takes; the texts of fields and buttons stay
