@@ -426,7 +426,6 @@ void Engine::CoveredFrame(double frameSeconds) {
   Time::deltaTime_ = 0.0f;
   Time::unscaledTime_ += frameSeconds;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
-  mainThread_.Drain();
   FlushDestroyed();
   std::erase(scripts_, static_cast<Script*>(nullptr));
 }
