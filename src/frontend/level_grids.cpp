@@ -119,6 +119,7 @@ const engine::ScriptInfo& LevelSelectionScriptScroll::Info() {
       engine::DescribeScript<LevelSelectionScriptScroll>("LevelSelectionScriptScroll")
           .Handler("LevelButtonClicked", &LevelSelectionScriptScroll::LevelButtonClicked)
           .Handler("BackButtonClicked", &LevelSelectionScriptScroll::BackButtonClicked)
+          .Handler("ShowList", &LevelSelectionScriptScroll::ShowList)
           .Done();
   return info;
 }
@@ -135,6 +136,11 @@ void LevelSelectionScriptScroll::LevelButtonClicked(int level) {
   engine::Engine::Get().FindAll(kLoadingObject, found, true);
   if (!found.empty()) found.front()->SetActive(true);
   frontend::LoadNow("Environment Selection");
+}
+
+void LevelSelectionScriptScroll::ShowList() {
+  audio::PlayButtonClick();
+  gameObject().SetActive(true);
 }
 
 void LevelSelectionScriptScroll::BackButtonClicked() {

@@ -87,6 +87,8 @@ class LevelSelectionScriptScroll : public engine::Script {
 
   void LevelButtonClicked(int level);  // 0-based
   void BackButtonClicked();
+  // Shows the list: it sits on a panel of the set chooser, opened by a button beside the sets.
+  void ShowList();
 
  protected:
   void Start() override;

@@ -1,5 +1,6 @@
 #include "frontend/stunt_menu_scripts.h"
 
+#include "audio/sound_object.h"
 #include "engine/script_info.h"
 #include "frontend/level_grids.h"
 #include "frontend/main_menu_script_new.h"
@@ -13,7 +14,7 @@ void RegisterStuntMenuScripts() {
        {&MainMenuScriptNew::Info(), &MainMenuAnimationScript::Info(), &ModeSelectionScript::Info(),
         &Environmentselection::Info(), &EnvironmentHandler::Info(), &LevelSelectionScript::Info(),
         &LevelSelectionstunts::Info(), &LevelSelectionPipe::Info(), &LockOverlay::Info(),
-        &LevelSelectionScriptScroll::Info()}) {
+        &LevelSelectionScriptScroll::Info(), &SoundObject::Info()}) {
     engine::ScriptRegistry::Add(*info);
   }
   InstallPlayerRecords();
