@@ -9,6 +9,7 @@
 #include "app/ad_commands.h"
 #include "app/level_commands.h"
 #include "app/race_commands.h"
+#include "app/view_commands.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -61,6 +62,7 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   AddAdCommands(*script);
   AddRaceCommands(*script);
   AddLevelCommands(*script);
+  AddViewCommands(*script);
   return script;
 }
 

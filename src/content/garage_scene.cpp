@@ -1,0 +1,37 @@
+#include "content/garage_scene.h"
+
+#include <fmt/format.h>
+
+#include "content/menu_widgets.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "garage/bus_selection_script_new.h"
+
+namespace content {
+
+void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
+                      engine::GameObject& infoPanels, BusSelectionScriptNew& garage,
+                      const std::vector<GarageBus>& buses) {
+  for (std::size_t i = 0; i < buses.size(); ++i) {
+    const GarageBus& bus = buses[i];
+    const int n = static_cast<int>(i) + 1;
+    engine::GameObject& model =
+        widgets::Node(e, fmt::format("Bus{}", n), turntable, {0.5f, 0.5f}, {420, 220});
+    model.AddComponent<engine::Image>().sprite = fmt::format("garage_bus_{}", n);
+    model.AddComponent<BusRotation>();
+
+    engine::GameObject& info =
+        widgets::Node(e, fmt::format("busInfo{}", n), infoPanels, {0.5f, 0.5f}, {300, 300});
+    widgets::Label(e, "nameTxt", info, {0.5f, 0.1f}, bus.name, {300, 40}).fontSize = 26;
+    widgets::Label(e, "powerTxt", info, {0.5f, 0.35f}, fmt::format("Power {:.0f} kW", bus.power));
+    widgets::Label(e, "massTxt", info, {0.5f, 0.5f}, fmt::format("Mass {:.1f} t", bus.mass / 1000));
+    widgets::Label(e, "gripTxt", info, {0.5f, 0.65f}, fmt::format("Grip {:.2f}", bus.grip));
+    // Only the first bus shows before the garage's first frame.
+    model.SetActive(n == 1);
+    info.SetActive(n == 1);
+  }
+  garage.busPrices.clear();
+  for (int price : GaragePrices(buses)) garage.busPrices.push_back(price);
+}
+
+}  // namespace content
