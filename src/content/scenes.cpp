@@ -6,6 +6,7 @@
 #include "content/level_scene.h"
 #include "content/scene_file.h"
 #include "content/scripts.h"
+#include "content/stunt_menus.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -40,11 +41,7 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
   list.Add("Splash", ReadingOnce(BuildSplash));
   list.Add("Main Menu", ReadingOnce(BuildRaceMenu));
   list.Add("mode1", ReadingOnce(BuildRace));
-  for (const char* name :
-       {"MainMenu", "ModeSelection", "levelstypeselection", "LevelSelectionLoop",
-        "LevelSelectionStunt", "LevelSelectionPipe", "BusSelection", "Environment Selection"}) {
-    list.Add(name, NotYetBuilt(name));
-  }
+  for (const char* name : kStuntMenuScenes) list.Add(name, ReadingOnce(StuntMenuScene(name)));
   list.Add("CityStuntMode", ReadingOnce(BuildLevelScene("CityStuntMode")));
   for (auto [set, count] : {std::pair{"loop", 13}, std::pair{"stunt", 12}, std::pair{"pipe", 10}}) {
     for (int n = 1; n <= count; ++n) {

@@ -8,6 +8,7 @@
 #include "frontend/opponentselection_script.h"
 #include "frontend/race_spec_controls.h"
 #include "frontend/splash.h"
+#include "frontend/stunt_menu_scripts.h"
 
 namespace frontend {
 
@@ -19,6 +20,7 @@ void RegisterScripts() {
   engine::ScriptRegistry::Add(LevelSelection::Info());
   engine::ScriptRegistry::Add(challengeModeScript::Info());
   engine::ScriptRegistry::Add(opponentselectionScript::Info());
+  RegisterStuntMenuScripts();
 }
 
 }  // namespace frontend

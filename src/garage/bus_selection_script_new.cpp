@@ -11,8 +11,8 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
-#include "frontend/scene_loading.h"
-#include "frontend/screen_common.h"
+#include "gamestate/scene_loading.h"
+#include "gamestate/screen_common.h"
 #include "progress/keys.h"
 
 namespace {
@@ -100,8 +100,8 @@ void BusSelectionScriptNew::Start() {
   engine::Time::SetTimeScale(1.0f);
   HideAllBuses();
   HideAllInfo();
-  frontend::Show(busInfo1);
-  frontend::Show(Bus1);
+  gamestate::Show(busInfo1);
+  gamestate::Show(Bus1);
   ShowCash();
 }
 
@@ -140,18 +140,18 @@ void BusSelectionScriptNew::BusStatus(int bus) {
 }
 
 void BusSelectionScriptNew::HideAllBuses() {
-  for (int bus = 1; bus <= kBuses; ++bus) frontend::Hide(BusModel(bus));
+  for (int bus = 1; bus <= kBuses; ++bus) gamestate::Hide(BusModel(bus));
 }
 
 void BusSelectionScriptNew::HideAllInfo() {
-  for (int bus = 1; bus <= kBuses; ++bus) frontend::Hide(BusInfo(bus));
+  for (int bus = 1; bus <= kBuses; ++bus) gamestate::Hide(BusInfo(bus));
 }
 
 void BusSelectionScriptNew::Browse(int bus) {
   HideAllBuses();
-  frontend::Show(BusModel(bus));
+  gamestate::Show(BusModel(bus));
   HideAllInfo();
-  frontend::Show(BusInfo(bus));
+  gamestate::Show(BusInfo(bus));
   currentBus_ = bus;
   BusStatus(currentBus_);
 }
@@ -183,16 +183,16 @@ void BusSelectionScriptNew::ShowLockedButtons() {
 void BusSelectionScriptNew::BuyButtonClicked() {
   audio::PlayButtonClick();
   if (engine::Settings::GetInt(progress::kUserCash) >= PriceOf(currentBus_)) {
-    frontend::Show(BuyDialog);
+    gamestate::Show(BuyDialog);
   } else {
-    frontend::Show(NotEnoughCashDialog);
+    gamestate::Show(NotEnoughCashDialog);
   }
   HideLockedButtons();
 }
 
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   audio::PlayButtonClick();
-  frontend::Hide(BuyDialog);
+  gamestate::Hide(BuyDialog);
   ShowObject(leftButton, true);
   ShowObject(rightButton, true);
   // The dialog opened only when the cash covered the price; a second press of Yes on the
@@ -205,13 +205,13 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
   audio::PlayButtonClick();
-  frontend::Hide(BuyDialog);
+  gamestate::Hide(BuyDialog);
   ShowLockedButtons();
 }
 
 void BusSelectionScriptNew::OkButtonNotEnoughCash() {
   audio::PlayButtonClick();
-  frontend::Hide(NotEnoughCashDialog);
+  gamestate::Hide(NotEnoughCashDialog);
   ShowLockedButtons();
 }
 
@@ -220,9 +220,9 @@ void BusSelectionScriptNew::SelectButtonClicked() {
   if (currentBus_ != 1 && engine::Settings::GetInt(progress::BusStatusKey(currentBus_)) != 1) {
     // A locked bus is offered for sale instead; the cue of Buy is the same press.
     if (engine::Settings::GetInt(progress::kUserCash) >= PriceOf(currentBus_)) {
-      frontend::Show(BuyDialog);
+      gamestate::Show(BuyDialog);
     } else {
-      frontend::Show(NotEnoughCashDialog);
+      gamestate::Show(NotEnoughCashDialog);
     }
     HideLockedButtons();
     return;
@@ -241,7 +241,7 @@ void BusSelectionScriptNew::SelectButtonClicked() {
     default:
       break;
   }
-  frontend::Show(loading);
+  gamestate::Show(loading);
   Invoke("loadGamaplay", kLoadDelaySeconds);
 }
 
@@ -281,16 +281,16 @@ engine::Routine BusSelectionScriptNew::LoadCareerMode() {
 }
 
 engine::Routine BusSelectionScriptNew::LoadFreeMode() {
-  return frontend::QuickSceneLoad("CityStuntMode");
+  return gamestate::QuickSceneLoad("CityStuntMode");
 }
 
 engine::Routine BusSelectionScriptNew::LoadModeSelection() {
-  return frontend::QuickSceneLoad("ModeSelection");
+  return gamestate::QuickSceneLoad("ModeSelection");
 }
 
 void BusSelectionScriptNew::BackButtonClicked() {
   audio::PlayButtonClick();
-  frontend::Show(loading);
+  gamestate::Show(loading);
   StartCoroutine(LoadModeSelection());
 }
 

@@ -3,58 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "content/race_menu_data.h"
 #include "engine/input.h"
 #include "frontend/main_menu_script_new.h"
 #include "frontend/player_records.h"
 #include "progress/keys.h"
-#include "stunt_screen_kit.h"
+#include "stunt_screen_fixture.h"
 
 namespace {
 
 class StuntMainMenuTest : public StuntScreenTest {
  protected:
-  void SetUp() override {
-    StuntScreenTest::SetUp();
-    engine::Input::Reset();
-    Scene("MainMenu", [this](engine::Engine& e) { BuildMenu(e); });
-  }
-  void TearDown() override {
-    engine::Input::Reset();
-    StuntScreenTest::TearDown();
-  }
-
-  void BuildMenu(engine::Engine& e) {
-    ClickSound(e);
-    engine::GameObject& panel = Node(e, "MainMenuPanel", nullptr);
-    menu = &panel.AddComponent<MainMenuScriptNew>();
-    const engine::ScriptInfo& info = MainMenuScriptNew::Info();
-    menu->storeLink = "https://store.example.org/busrace";
-    menu->moreAppsLink = "https://store.example.org/publisher";
-    for (const char* name : {"PlayButtonClicked", "QuitButtonClicked", "ShowAchievement",
-                             "ShowLeaderBoard", "Ad", "MoreAppsButtonClicked"}) {
-      Press(e, name, &panel, *menu, info);
-    }
-    menu->RateUsDialog = &Node(e, "RateUsDialog", &panel, false);
-    Press(e, "LikeButtonClicked", menu->RateUsDialog, *menu, info);
-    Press(e, "LaterButtonClicked", menu->RateUsDialog, *menu, info);
-    menu->ExitDialog = &Node(e, "ExitDialog", &panel, false);
-    Press(e, "YesButtonClicked", menu->ExitDialog, *menu, info);
-    Press(e, "NoButtonClicked", menu->ExitDialog, *menu, info);
-    menu->loading = &Node(e, "loading", &panel, false);
-
-    engine::GameObject& pictures = Node(e, "Pictures", &panel);
-    pictureCycle = &pictures.AddComponent<MainMenuAnimationScript>();
-    pictureCycle->img1 = &Node(e, "img1", &pictures);
-    pictureCycle->img2 = &Node(e, "img2", &pictures);
-    pictureCycle->img3 = &Node(e, "img3", &pictures);
-    pictureCycle->img4 = &Node(e, "img4", &pictures);
-  }
-
   // Opens the menu once more, as a return from another screen does.
   void Reopen() { Open("MainMenu"); }
-
-  MainMenuScriptNew* menu = nullptr;
-  MainMenuAnimationScript* pictureCycle = nullptr;
+  MainMenuAnimationScript* PictureCycle() { return Script<MainMenuAnimationScript>("Pictures"); }
 };
 
 TEST_F(StuntMainMenuTest, TheRateDialogComesOnEveryThirdOpeningUntilLiked) {
@@ -78,7 +40,7 @@ TEST_F(StuntMainMenuTest, TheRateDialogComesOnEveryThirdOpeningUntilLiked) {
   EXPECT_FALSE(Active("RateUsDialog"));
   EXPECT_EQ(Stored(progress::kAlreadyRated), 1);
   EXPECT_EQ(engine::Application::openedLinks(),
-            (std::vector<std::string>{"https://store.example.org/busrace"}));
+            (std::vector<std::string>{content::LoadLinks().store}));
   for (int opening = 10; opening <= 15; ++opening) {
     Reopen();
     EXPECT_FALSE(Active("RateUsDialog")) << "opening " << opening;
@@ -125,9 +87,9 @@ TEST_F(StuntMainMenuTest, StoreLinksAndPlay) {
   cues.clicks = 0;
   Click("Ad");
   Click("MoreAppsButtonClicked");
+  const content::MenuLinks links = content::LoadLinks();
   EXPECT_EQ(engine::Application::openedLinks(),
-            (std::vector<std::string>{"https://store.example.org/busrace",
-                                      "https://store.example.org/publisher"}));
+            (std::vector<std::string>{links.store, links.publisher}));
   Click("PlayButtonClicked");
   EXPECT_EQ(cues.clicks, 3);
   EXPECT_TRUE(Active("loading"));
@@ -136,7 +98,6 @@ TEST_F(StuntMainMenuTest, StoreLinksAndPlay) {
 
 // The views read the stored progress as they open; nothing else reaches them.
 TEST_F(StuntMainMenuTest, AchievementsAndBestResultsShowTheStoredProgress) {
-  frontend::InstallPlayerRecords();
   Store(progress::TotalLevelsKey(progress::kLoopSet), 14);  // all 13 loop levels done
   Store(progress::TotalLevelsKey(progress::kStuntSet), 3);
   Store(progress::BusStatusKey(4), 1);
@@ -204,10 +165,12 @@ TEST_F(StuntMainMenuTest, ThePicturesTakeTurnsEverySixSeconds) {
   engine::Time::SetTimeScale(1.0f);
 
   // A picture number outside the cycle shows none, then the cycle starts over.
-  pictureCycle->currentImg = 9;
-  pictureCycle->playAnimation();
+  MainMenuAnimationScript* cycle = PictureCycle();
+  ASSERT_NE(cycle, nullptr);
+  cycle->currentImg = 9;
+  cycle->playAnimation();
   EXPECT_EQ(shown(), "");
-  EXPECT_EQ(pictureCycle->currentImg, 1);
+  EXPECT_EQ(cycle->currentImg, 1);
 }
 
 }  // namespace

@@ -7,43 +7,13 @@
 #include "frontend/level_grids.h"
 #include "frontend/stunt_mode_screens.h"
 #include "progress/keys.h"
-#include "stunt_screen_kit.h"
+#include "stunt_screen_fixture.h"
 
 namespace {
 
 // ---- "ModeSelection" and "levelstypeselection" -------------------------------------------
 
-class StuntChooserTest : public StuntScreenTest {
- protected:
-  void SetUp() override {
-    StuntScreenTest::SetUp();
-    GameConstants::ResetForTests();
-    Scene("ModeSelection", [](engine::Engine& e) {
-      ClickSound(e);
-      engine::GameObject& root = Node(e, "ModeSelectionScreen", nullptr);
-      auto& screen = root.AddComponent<ModeSelectionScript>();
-      screen.loading = &Node(e, "loading", &root, false);
-      for (const char* name : {"cityStuntMode", "StuntMode", "backbuttonclicked"}) {
-        Press(e, name, &root, screen, ModeSelectionScript::Info());
-      }
-    });
-    Scene("levelstypeselection", [](engine::Engine& e) {
-      ClickSound(e);
-      engine::GameObject& root = Node(e, "SetScreen", nullptr);
-      auto& screen = root.AddComponent<Environmentselection>();
-      screen.Loading = &Node(e, "Loading", &root, false);
-      for (const char* name : {"loopmode", "Straightstuntmode", "pipemode", "backbutton"}) {
-        Press(e, name, &root, screen, Environmentselection::Info());
-      }
-    });
-    Scene("Environment Selection", [](engine::Engine& e) {
-      engine::GameObject& root = Node(e, "EnvironmentScreen", nullptr);
-      auto& screen = root.AddComponent<EnvironmentHandler>();
-      Press(e, "EnvironmentButtonClicked(3)", &root, screen, EnvironmentHandler::Info());
-      Press(e, "BackButtonClicked", &root, screen, EnvironmentHandler::Info());
-    });
-  }
-};
+using StuntChooserTest = StuntScreenTest;
 
 TEST_F(StuntChooserTest, TheModeButtonsStoreTheModeAndLeadOn) {
   struct Case {
@@ -125,51 +95,20 @@ struct GridCase {
   const char* scene;
   std::string_view set;
   int levels;
-  engine::Script& (*add)(engine::GameObject&);
-  const engine::ScriptInfo& (*info)();
 };
 
 void PrintTo(const GridCase& grid, std::ostream* out) {
   *out << grid.scene;
 }
 
-template <class T>
-engine::Script& AddGrid(engine::GameObject& o) {
-  return o.AddComponent<T>();
-}
-
 const GridCase kGrids[] = {
-    {"LevelSelectionLoop", progress::kLoopSet, 13, &AddGrid<LevelSelectionScript>,
-     &LevelSelectionScript::Info},
-    {"LevelSelectionStunt", progress::kStuntSet, 12, &AddGrid<LevelSelectionstunts>,
-     &LevelSelectionstunts::Info},
-    {"LevelSelectionPipe", progress::kPipeSet, 10, &AddGrid<LevelSelectionPipe>,
-     &LevelSelectionPipe::Info},
+    {"LevelSelectionLoop", progress::kLoopSet, 13},
+    {"LevelSelectionStunt", progress::kStuntSet, 12},
+    {"LevelSelectionPipe", progress::kPipeSet, 10},
 };
 
 class LevelGridTest : public StuntScreenTest, public ::testing::WithParamInterface<GridCase> {
  protected:
-  void SetUp() override {
-    StuntScreenTest::SetUp();
-    const GridCase& grid = GetParam();
-    Scene(grid.scene, [&grid](engine::Engine& e) {
-      ClickSound(e);
-      engine::GameObject& root = Node(e, "GridScreen", nullptr);
-      engine::Script& screen = grid.add(root);
-      static_cast<LevelGrid&>(screen).loading = &Node(e, "loading", &root, false);
-      engine::GameObject& buttons = Node(e, "Levels", &root);
-      engine::GameObject& locks = Node(e, "Locks", &root);
-      for (int i = 0; i < grid.levels; ++i) {
-        engine::Button& button = Press(e, "LevelButtonClicked(" + std::to_string(i) + ")", &buttons,
-                                       screen, grid.info());
-        Node(e, "lock" + std::to_string(i + 1), &locks).AddComponent<LockOverlay>().button =
-            &button;
-      }
-      Press(e, "BackButtonClicked", &root, screen, grid.info());
-      Press(e, "SelectButtonClicked", &root, screen, grid.info());
-    });
-  }
-
   std::string Button(int index) { return "LevelButtonClicked(" + std::to_string(index) + ")"; }
   std::vector<int> OpenLevels() {
     std::vector<int> open;
@@ -181,6 +120,19 @@ class LevelGridTest : public StuntScreenTest, public ::testing::WithParamInterfa
   std::string CurrentKey() { return progress::CurrentLevelKey(GetParam().set); }
   std::string TotalKey() { return progress::TotalLevelsKey(GetParam().set); }
 };
+
+// Every level has its button and its lock, in level order, and no more.
+TEST_P(LevelGridTest, EachLevelHasAButtonAndALockInOrder) {
+  Open(GetParam().scene);
+  auto* grid = Script<LevelGrid>("LevelGrid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(static_cast<int>(grid->locks().size()), GetParam().levels);
+  for (int i = 0; i < GetParam().levels; ++i) {
+    EXPECT_EQ(grid->locks()[static_cast<std::size_t>(i)]->name, "lock" + std::to_string(i + 1));
+    EXPECT_TRUE(Active("Levels/" + Button(i))) << i;
+  }
+  EXPECT_FALSE(Active("Levels/" + Button(GetParam().levels)));
+}
 
 TEST_P(LevelGridTest, AFreshInstallOpensLevelOneAndStoresIt) {
   engine::Time::SetTimeScale(0.0f);
@@ -225,10 +177,8 @@ TEST_P(LevelGridTest, ALevelButtonStoresItsLevelAndOpensTheGarage) {
 TEST_P(LevelGridTest, BackGoesToTheMainMenuWithoutTheLoadingDisplay) {
   Open(GetParam().scene);
   cues.clicks = 0;
-  Click("SelectButtonClicked");
-  EXPECT_EQ(cues.clicks, 1);
   Click("BackButtonClicked");
-  EXPECT_EQ(cues.clicks, 2);
+  EXPECT_EQ(cues.clicks, 1);
   EXPECT_FALSE(Active("loading"));
   RunUntilScene("MainMenu");
 }
@@ -238,35 +188,28 @@ INSTANTIATE_TEST_SUITE_P(Sets, LevelGridTest, ::testing::ValuesIn(kGrids),
 
 // ---- the scrolling list ----------------------------------------------------------------------
 
-class ScrollGridTest : public StuntScreenTest {
- protected:
-  void SetUp() override {
-    StuntScreenTest::SetUp();
-    Scene("LevelScroll", [](engine::Engine& e) {
-      ClickSound(e);
-      engine::GameObject& root = Node(e, "ScrollScreen", nullptr);
-      auto& screen = root.AddComponent<LevelSelectionScriptScroll>();
-      Node(e, "Loading", &root, false);
-      Press(e, "LevelButtonClicked(4)", &root, screen, LevelSelectionScriptScroll::Info());
-      Press(e, "BackButtonClicked", &root, screen, LevelSelectionScriptScroll::Info());
-    });
-  }
-};
+using ScrollGridTest = StuntScreenTest;
 
 TEST_F(ScrollGridTest, ALevelIsStoredOneBasedAndTheEnvironmentChooserOpensAtOnce) {
-  engine::Time::SetTimeScale(0.0f);
-  Open("LevelScroll");
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  Open("levelstypeselection");
+  EXPECT_FALSE(Active("LevelListPanel"));
   cues.clicks = 0;
-  Click("LevelButtonClicked(4)");
+  engine::Time::SetTimeScale(0.0f);
+  Click("ShowList");
+  Frames(1);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  ASSERT_TRUE(Active("LevelListPanel"));
+  EXPECT_FALSE(Active("Loading"));
+  Click("LevelListPanel/LevelButtonClicked(4)");
   EXPECT_EQ(Stored(progress::kCurrentLevel), 5);
   EXPECT_TRUE(Active("Loading"));
-  EXPECT_EQ(cues.clicks, 1);
+  EXPECT_EQ(cues.clicks, 2);
   Frames(1);
   EXPECT_EQ(ActiveScene(), "Environment Selection");
 
-  Open("LevelScroll");
-  Click("BackButtonClicked");
+  Open("levelstypeselection");
+  Click("ShowList");
+  Click("LevelListPanel/BackButtonClicked");
   Frames(1);
   EXPECT_EQ(ActiveScene(), "MainMenu");
 }

@@ -3,56 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "frontend/stunt_screen_kit.h"
 #include "garage/bus_selection_script_new.h"
 #include "progress/keys.h"
+#include "stunt_screen_fixture.h"
 
 namespace {
 
-// The garage with its six buses and panels, prices 2500, 5000, 10000, 20000, 40000.
+// The garage as shipped: buses 2 to 6 cost 2500, 5000, 10000, 20000 and 40000.
 class BusGarageTest : public StuntScreenTest {
  protected:
-  void SetUp() override {
-    StuntScreenTest::SetUp();
-    BusSelectionScriptNew::ResetForTests();
-    Scene("BusSelection", [this](engine::Engine& e) { BuildGarage(e); });
-  }
-
-  void BuildGarage(engine::Engine& e) {
-    ClickSound(e);
-    engine::GameObject& root = Node(e, "Garage", nullptr);
-    auto& g = root.AddComponent<BusSelectionScriptNew>();
-    garage = &g;
-    const engine::ScriptInfo& info = BusSelectionScriptNew::Info();
-    g.busPrices = {2500, 5000, 10000, 20000, 40000};
-    g.cashText = &Label(e, "cashText", &root);
-    g.BusPriceText = &Label(e, "BusPriceText", &root);
-    g.Locked = &Node(e, "Locked", &root, false).AddComponent<engine::Image>();
-    g.BuyButton = &Press(e, "BuyButtonClicked", &root, g, info);
-    g.BuyButton->gameObject().SetActive(false);
-    g.leftButton = &Press(e, "LeftButtonClicked", &root, g, info);
-    g.rightButton = &Press(e, "RightButtonClicked", &root, g, info);
-    Press(e, "SelectButtonClicked", &root, g, info);
-    Press(e, "BackButtonClicked", &root, g, info);
-    Press(e, "GiveReward", &root, g, info);
-    g.BuyDialog = &Node(e, "BuyDialog", &root, false);
-    Press(e, "YesButtonClickedBuyDialog", g.BuyDialog, g, info);
-    Press(e, "NoButtonClickedBuyDialog", g.BuyDialog, g, info);
-    g.NotEnoughCashDialog = &Node(e, "NotEnoughCashDialog", &root, false);
-    Press(e, "OkButtonNotEnoughCash", g.NotEnoughCashDialog, g, info);
-    g.loading = &Node(e, "loading", &root, false);
-    engine::GameObject** models[] = {&g.Bus1, &g.Bus2, &g.Bus3, &g.Bus4, &g.Bus5, &g.Bus6};
-    engine::GameObject** panels[] = {&g.busInfo1, &g.busInfo2, &g.busInfo3,
-                                     &g.busInfo4, &g.busInfo5, &g.busInfo6};
-    for (int n = 1; n <= 6; ++n) {
-      *models[n - 1] = &Node(e, "Bus" + std::to_string(n), &root);
-      *panels[n - 1] = &Node(e, "busInfo" + std::to_string(n), &root);
-    }
-  }
-
   void OpenGarage() {
     Open("BusSelection");
     Frames(1);
+    garage = BusSelectionScriptNew::instance;
+    ASSERT_NE(garage, nullptr);
   }
   void BrowseTo(int bus) {
     while (garage->currentBus() < bus) Click("RightButtonClicked");
@@ -78,7 +42,7 @@ TEST_F(BusGarageTest, OpensOnTheOwnedFirstBusWithTheCash) {
   engine::Time::SetTimeScale(0.0f);
   OpenGarage();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_EQ(BusSelectionScriptNew::instance, garage);
+  EXPECT_EQ(garage, Script<BusSelectionScriptNew>("GarageScreen"));
   EXPECT_EQ(Visible("Bus"), "1");
   EXPECT_EQ(Visible("busInfo"), "1");
   EXPECT_EQ(TextOf("cashText"), " 1234");
@@ -87,7 +51,7 @@ TEST_F(BusGarageTest, OpensOnTheOwnedFirstBusWithTheCash) {
   EXPECT_EQ(Arrows(), ">");
 
   // Cash that changes anywhere shows on the next frame.
-  Click("GiveReward");
+  garage->GiveReward();
   EXPECT_EQ(Stored(progress::kUserCash), 1334);
   Frames(1);
   EXPECT_EQ(TextOf("cashText"), " 1334");
