@@ -102,6 +102,13 @@ const engine::ScriptInfo& MainMenuScript::Info() {
           .Handler("OpenPrivacyPolicy", &MainMenuScript::OpenPrivacyPolicy)
           .Handler("OpenURL", &MainMenuScript::OpenURL)
           .Handler("RateUs", &MainMenuScript::RateUs)
+          .Handler("StuntLevelsButton", &MainMenuScript::StuntLevelsButton)
           .Done();
   return info;
+}
+
+void MainMenuScript::StuntLevelsButton() {
+  frontend::ClickCue();
+  frontend::Show(loading);
+  StartCoroutine(frontend::QuickSceneLoad("MainMenu"));
 }

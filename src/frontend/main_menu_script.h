@@ -44,6 +44,8 @@ class MainMenuScript : public engine::Script {
   void OpenURL(const std::string& url);
   void RateUs(const std::string& url);
   void DoLoadingAnimation(engine::GameObject* panel);
+  // The way over to the stunt levels' menu "MainMenu".
+  void StuntLevelsButton();
 
  protected:
   void Awake() override;
