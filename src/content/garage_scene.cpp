@@ -1,5 +1,7 @@
 #include "content/garage_scene.h"
 
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include "content/menu_widgets.h"
@@ -8,6 +10,14 @@
 #include "garage/bus_selection_script_new.h"
 
 namespace content {
+namespace {
+
+// Each bus its own paint, so the turntable shows which one is up.
+constexpr engine::Color kPaint[] = {{0.85f, 0.62f, 0.18f, 1.0f}, {0.2f, 0.55f, 0.85f, 1.0f},
+                                    {0.3f, 0.7f, 0.35f, 1.0f},   {0.8f, 0.3f, 0.3f, 1.0f},
+                                    {0.6f, 0.4f, 0.8f, 1.0f},    {0.9f, 0.85f, 0.3f, 1.0f}};
+
+}  // namespace
 
 void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
                       engine::GameObject& infoPanels, BusSelectionScriptNew& garage,
@@ -17,7 +27,9 @@ void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
     const int n = static_cast<int>(i) + 1;
     engine::GameObject& model =
         widgets::Node(e, fmt::format("Bus{}", n), turntable, {0.5f, 0.5f}, {420, 220});
-    model.AddComponent<engine::Image>().sprite = fmt::format("garage_bus_{}", n);
+    auto& picture = model.AddComponent<engine::Image>();
+    picture.sprite = fmt::format("garage_bus_{}", n);
+    picture.color = kPaint[i % std::size(kPaint)];
     model.AddComponent<BusRotation>();
 
     engine::GameObject& info =
