@@ -211,6 +211,9 @@ TEST_F(BusGarageTest, WithoutAModeOrASetNothingLoadsAndLoadingStays) {
     EXPECT_TRUE(Active("loading"));
     EXPECT_EQ(Stored(progress::kSelectedBus), 1);
   }
+  // The loading panel keeps a way back, so the player is not left there.
+  Click("loading/BackButtonClicked");
+  RunUntilScene("ModeSelection");
 }
 
 TEST_F(BusGarageTest, BackLoadsTheModeScreen) {
