@@ -209,6 +209,10 @@ TEST_F(ScrollGridTest, ALevelIsStoredOneBasedAndTheEnvironmentChooserOpensAtOnce
 
   Open("levelstypeselection");
   Click("ShowList");
+  Click("LevelListPanel/CloseButton");  // back to the sets
+  EXPECT_FALSE(Active("LevelListPanel"));
+  EXPECT_TRUE(Active("loopmode"));
+  Click("ShowList");
   Click("LevelListPanel/BackButtonClicked");
   Frames(1);
   EXPECT_EQ(ActiveScene(), "MainMenu");
