@@ -28,8 +28,6 @@ struct PlatformState {
   PlayerViews::Source leaderboard;
   PlayerViews::View openView = PlayerViews::View::None;
   std::vector<RecordLine> viewLines;
-  int achievementsOpened = 0;
-  int leaderboardOpened = 0;
 };
 
 PlatformState& State() {
@@ -134,8 +132,6 @@ void Application::Reset() {
   s.toasts.clear();
   s.openView = PlayerViews::View::None;
   s.viewLines.clear();
-  s.achievementsOpened = 0;
-  s.leaderboardOpened = 0;
   Screen::sleepTimeout = Screen::SystemSetting;
 }
 
@@ -150,14 +146,12 @@ void PlayerViews::ShowAchievementsUI() {
   PlatformState& s = State();
   s.openView = View::Achievements;
   s.viewLines = s.achievements ? s.achievements() : std::vector<RecordLine>{};
-  ++s.achievementsOpened;
 }
 
 void PlayerViews::ShowLeaderboardUI() {
   PlatformState& s = State();
   s.openView = View::Leaderboard;
   s.viewLines = s.leaderboard ? s.leaderboard() : std::vector<RecordLine>{};
-  ++s.leaderboardOpened;
 }
 
 void PlayerViews::Close() {
@@ -183,12 +177,6 @@ std::string_view PlayerViews::Name(View view) {
 
 const std::vector<RecordLine>& PlayerViews::lines() {
   return State().viewLines;
-}
-
-int PlayerViews::timesOpened(View view) {
-  if (view == View::Achievements) return State().achievementsOpened;
-  if (view == View::Leaderboard) return State().leaderboardOpened;
-  return 0;
 }
 
 void Toast::ShowLong(std::string_view message) {

@@ -63,8 +63,6 @@ class PlayerViews {
   static std::string_view Name(View view);  // "achievements", "leaderboard", "none"
   // The lines of the open view, as read when it opened; empty when none is open.
   static const std::vector<RecordLine>& lines();
-  // Views opened so far in this run, for checks.
-  static int timesOpened(View view);
 };
 
 // The device's short notices at the bottom of the screen.
