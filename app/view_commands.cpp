@@ -12,7 +12,7 @@ namespace {
 
 using engine::PlayerViews;
 
-// A line as the window shows it.
+// A line as a script names it: the title, the value, and whether it was earned.
 std::string LineText(const engine::RecordLine& line, bool achievements) {
   std::string text = fmt::format("{}: {}", line.title, line.value);
   if (achievements && line.achieved) text += " (earned)";
