@@ -1,10 +1,10 @@
 #include "content/garage_scene.h"
 
 #include <iterator>
+#include <string>
 
 #include <fmt/format.h>
 
-#include "content/menu_widgets.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "garage/bus_selection_script_new.h"
@@ -17,6 +17,22 @@ constexpr engine::Color kPaint[] = {{0.85f, 0.62f, 0.18f, 1.0f}, {0.2f, 0.55f, 0
                                     {0.3f, 0.7f, 0.35f, 1.0f},   {0.8f, 0.3f, 0.3f, 1.0f},
                                     {0.6f, 0.4f, 0.8f, 1.0f},    {0.9f, 0.85f, 0.3f, 1.0f}};
 
+engine::GameObject& Node(engine::Engine& e, std::string name, engine::GameObject& parent,
+                         engine::vec2 size) {
+  engine::GameObject& o = e.CreateObject(std::move(name), &parent);
+  o.AddComponent<engine::UIRect>().size = size;
+  return o;
+}
+
+engine::Text& Label(engine::Engine& e, std::string name, engine::GameObject& parent, float y,
+                    std::string text) {
+  engine::GameObject& o = Node(e, std::move(name), parent, {300, 30});
+  o.GetComponent<engine::UIRect>()->anchor = {0.5f, y};
+  auto& label = o.AddComponent<engine::Text>();
+  label.SetText(text);
+  return label;
+}
+
 }  // namespace
 
 void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
@@ -25,19 +41,17 @@ void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
   for (std::size_t i = 0; i < buses.size(); ++i) {
     const GarageBus& bus = buses[i];
     const int n = static_cast<int>(i) + 1;
-    engine::GameObject& model =
-        widgets::Node(e, fmt::format("Bus{}", n), turntable, {0.5f, 0.5f}, {420, 220});
+    engine::GameObject& model = Node(e, fmt::format("Bus{}", n), turntable, {420, 220});
     auto& picture = model.AddComponent<engine::Image>();
     picture.sprite = fmt::format("garage_bus_{}", n);
     picture.color = kPaint[i % std::size(kPaint)];
     model.AddComponent<BusRotation>();
 
-    engine::GameObject& info =
-        widgets::Node(e, fmt::format("busInfo{}", n), infoPanels, {0.5f, 0.5f}, {300, 300});
-    widgets::Label(e, "nameTxt", info, {0.5f, 0.1f}, bus.name, {300, 40}).fontSize = 26;
-    widgets::Label(e, "powerTxt", info, {0.5f, 0.35f}, fmt::format("Power {:.0f} kW", bus.power));
-    widgets::Label(e, "massTxt", info, {0.5f, 0.5f}, fmt::format("Mass {:.1f} t", bus.mass / 1000));
-    widgets::Label(e, "gripTxt", info, {0.5f, 0.65f}, fmt::format("Grip {:.2f}", bus.grip));
+    engine::GameObject& info = Node(e, fmt::format("busInfo{}", n), infoPanels, {300, 300});
+    Label(e, "nameTxt", info, 0.1f, bus.name).fontSize = 26;
+    Label(e, "powerTxt", info, 0.35f, fmt::format("Power {:.0f} kW", bus.power));
+    Label(e, "massTxt", info, 0.5f, fmt::format("Mass {:.1f} t", bus.mass / 1000));
+    Label(e, "gripTxt", info, 0.65f, fmt::format("Grip {:.2f}", bus.grip));
     // Only the first bus shows before the garage's first frame.
     model.SetActive(n == 1);
     info.SetActive(n == 1);
