@@ -49,9 +49,10 @@ void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
 
     engine::GameObject& info = Node(e, fmt::format("busInfo{}", n), infoPanels, {300, 300});
     Label(e, "nameTxt", info, 0.1f, bus.name).fontSize = 26;
-    Label(e, "powerTxt", info, 0.35f, fmt::format("Power {:.0f} kW", bus.power));
-    Label(e, "massTxt", info, 0.5f, fmt::format("Mass {:.1f} t", bus.mass / 1000));
-    Label(e, "gripTxt", info, 0.65f, fmt::format("Grip {:.2f}", bus.grip));
+    Label(e, "speedTxt", info, 0.3f, fmt::format("Top speed {:.0f} km/h", bus.topSpeed * 3.6f));
+    Label(e, "powerTxt", info, 0.45f, fmt::format("Power {:.0f}", bus.power));
+    Label(e, "massTxt", info, 0.6f, fmt::format("Mass {:.0f}", bus.mass));
+    Label(e, "gripTxt", info, 0.75f, fmt::format("Grip {:.2f}", bus.grip));
     // Only the first bus shows before the garage's first frame.
     model.SetActive(n == 1);
     info.SetActive(n == 1);
