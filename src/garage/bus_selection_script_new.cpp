@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
+#include "gamestate/cash.h"
 #include "gamestate/scene_loading.h"
 #include "gamestate/screen_common.h"
 #include "progress/keys.h"
@@ -198,8 +199,7 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   // The dialog opened only when the cash covered the price; a second press of Yes on the
   // same dialog cannot happen, as Yes hides it.
   engine::Settings::SetInt(progress::BusStatusKey(currentBus_), 1);
-  const int cash = engine::Settings::GetInt(progress::kUserCash) - PriceOf(currentBus_);
-  engine::Settings::SetInt(progress::kUserCash, cash);
+  const int cash = gamestate::AddToBalance(progress::kUserCash, -PriceOf(currentBus_));
   if (cashText != nullptr) cashText->Format(" {}", cash);
 }
 
@@ -295,8 +295,7 @@ void BusSelectionScriptNew::BackButtonClicked() {
 }
 
 void BusSelectionScriptNew::GiveReward() {
-  engine::Settings::SetInt(progress::kUserCash,
-                           engine::Settings::GetInt(progress::kUserCash) + kRewardCash);
+  gamestate::AddToBalance(progress::kUserCash, kRewardCash);
 }
 
 void BusSelectionScriptNew::nextButtonClicked() {}
