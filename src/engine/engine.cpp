@@ -234,6 +234,7 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
     if (parent != nullptr && !parent->gameObject().destroying_) {
       std::erase(parent->children_, &root->transform());
       root->transform().parent_ = nullptr;
+      root->transform().MarkSubtree();
     }
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });

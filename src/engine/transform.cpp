@@ -7,32 +7,39 @@
 
 namespace engine {
 
-vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkSubtree() {
+  stale_ = true;
+  for (Transform* child : children_) {
+    if (!child->stale_) child->MarkSubtree();
+  }
+}
+
+void Transform::Refresh() const {
+  // Parents first: a parent that is up to date answers with a load.
+  if (parent_ != nullptr) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+  }
+  stale_ = false;
 }
 
 void Transform::SetPosition(vec3 world) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-}
-
-quat Transform::rotation() const {
-  return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+  Moved();
 }
 
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
   localRotation_ =
       parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
-}
-
-vec3 Transform::TransformPoint(vec3 local) const {
-  vec3 p = localRotation_ * local + localPosition_;
-  return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+  Moved();
 }
 
 vec3 Transform::InverseTransformPoint(vec3 world) const {
-  vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-  return glm::inverse(localRotation_) * (p - localPosition_);
+  return glm::inverse(rotation()) * (world - position());
 }
 
 vec3 Transform::InverseTransformDirection(vec3 world) const {
@@ -79,6 +86,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  MarkSubtree();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

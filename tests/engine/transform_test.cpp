@@ -1,0 +1,138 @@
+// World positions and rotations are kept between changes; these tests change transforms in
+// every way the engine offers and compare what is read with a fresh walk up the parents.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+
+// The world matrix built from the local values alone, without anything kept.
+glm::mat4 WorldMatrix(const Transform& t) {
+  glm::mat4 local =
+      glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation());
+  return t.parent() != nullptr ? WorldMatrix(*t.parent()) * local : local;
+}
+
+void ExpectAgrees(const Transform& t, const std::string& when) {
+  const glm::mat4 m = WorldMatrix(t);
+  const vec3 p = t.position();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], m[3][i], 1e-3f) << t.gameObject().name << when;
+  // Same rotation up to sign: both turn the axes the same way.
+  const vec3 f = t.forward();
+  const vec3 u = t.up();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f[i], m[2][i], 1e-4f) << t.gameObject().name << when;
+    EXPECT_NEAR(u[i], m[1][i], 1e-4f) << t.gameObject().name << when;
+  }
+}
+
+TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
+  Engine engine;
+  // A root with a chain of three below it, a second branch, and a separate root.
+  GameObject& root = engine.CreateObject("root");
+  GameObject& a = engine.CreateObject("a", &root);
+  GameObject& b = engine.CreateObject("b", &a);
+  GameObject& c = engine.CreateObject("c", &b);
+  GameObject& side = engine.CreateObject("side", &root);
+  GameObject& other = engine.CreateObject("other");
+  std::vector<Transform*> all;
+  for (GameObject* o : {&root, &a, &b, &c, &side, &other}) all.push_back(&o->transform());
+
+  std::mt19937 draw(5);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  auto somePoint = [&] { return vec3{number(-50, 50), number(-5, 5), number(-50, 50)}; };
+  auto someAngles = [&] { return vec3{number(-30, 30), number(0, 360), number(-30, 30)}; };
+
+  for (int step = 0; step < 400; ++step) {
+    // Reads first, so that what is kept is up to date before the change.
+    for (Transform* t : all) t->position();
+    Transform& t = *all[draw() % all.size()];
+    const int kind = static_cast<int>(draw() % 9);
+    switch (kind) {
+      case 0:
+        t.SetLocalPosition(somePoint());
+        break;
+      case 1:
+        t.SetLocalEulerAngles(someAngles());
+        break;
+      case 2:
+        t.SetPosition(somePoint());
+        break;
+      case 3:
+        t.SetEulerAngles(someAngles());
+        break;
+      case 4:
+        t.Translate(somePoint(), draw() % 2 ? Space::Self : Space::World);
+        break;
+      case 5:
+        t.Rotate(kUp, number(-90, 90), draw() % 2 ? Space::Self : Space::World);
+        break;
+      case 6:
+        t.RotateAround(somePoint(), kUp, number(-90, 90));
+        break;
+      case 7: {
+        // Moving under another parent (or to the top), keeping the world place or not.
+        Transform* to = draw() % 4 == 0 ? nullptr : all[draw() % all.size()];
+        const bool stays = draw() % 2 == 0;
+        const vec3 before = t.position();
+        const Transform* was = t.parent();
+        t.SetParent(to, stays);
+        if (stays && t.parent() != was) {
+          for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.position()[i], before[i], 1e-3f);
+        }
+        break;
+      }
+      default:
+        t.SetLocalRotation(glm::angleAxis(number(-3, 3), glm::normalize(somePoint())));
+        break;
+    }
+    for (Transform* each : all) {
+      ExpectAgrees(*each, " after change " + std::to_string(kind) + " of " + t.gameObject().name +
+                              " at step " + std::to_string(step));
+    }
+    if (HasFailure()) return;
+  }
+}
+
+TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
+  Engine engine;
+  GameObject& top = engine.CreateObject("top");
+  GameObject& mid = engine.CreateObject("mid", &top);
+  GameObject& low = engine.CreateObject("low", &mid);
+  top.transform().SetPosition({100, 0, -20});
+  top.transform().SetEulerAngles({0, 90, 0});
+  mid.transform().SetLocalPosition({0, 2, 10});
+  mid.transform().SetLocalEulerAngles({0, 90, 0});
+  low.transform().SetLocalPosition({0, 0, 3});
+  // Two quarter turns: low's forward is -z; 10 ahead of top is +x, then 3 more the other way.
+  const vec3 at = low.transform().position();
+  EXPECT_NEAR(at.x, 110.0f, 1e-3f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(at.z, -23.0f, 1e-3f);
+  EXPECT_NEAR(low.transform().forward().z, -1.0f, 1e-4f);
+
+  const vec3 probe{4, -1, 7};
+  const vec3 world = low.transform().TransformPoint(probe);
+  const vec3 back = low.transform().InverseTransformPoint(world);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], probe[i], 1e-3f);
+  const vec3 dir = low.transform().TransformDirection(kRight);
+  const vec3 dirBack = low.transform().InverseTransformDirection(dir);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(dirBack[i], kRight[i], 1e-4f);
+
+  // Moving the top after everything was read moves what is below it.
+  top.transform().Translate({0, 0, 5}, Space::World);
+  EXPECT_NEAR(low.transform().position().z, -18.0f, 1e-3f);
+  EXPECT_NEAR(low.transform().TransformPoint(probe).z, world.z + 5.0f, 1e-3f);
+}
+
+}  // namespace
