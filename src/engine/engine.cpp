@@ -104,6 +104,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::Attach(GameObject& object, Component& component) {
+  ++structureStamp_;
   if (auto* script = dynamic_cast<Script*>(&component)) scripts_.push_back(script);
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
     collider->colliderId_ = nextColliderId_++;
@@ -123,6 +124,7 @@ void Engine::UpdateFlags(GameObject& object) {
 }
 
 void Engine::HierarchyChanged(GameObject& object) {
+  ++structureStamp_;
   // Flags first, so every hook sees the whole new state; then the hooks, parents first.
   UpdateFlags(object);
   if (building_ == 0) RunLifecycle(object);
@@ -178,6 +180,7 @@ void Engine::ActivateFrom(std::size_t firstObject) {
 }
 
 void Engine::ForgetComponent(Component& component) {
+  ++structureStamp_;
   if (auto* script = dynamic_cast<Script*>(&component)) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
@@ -482,41 +485,80 @@ void Engine::PhysicsStep() {
   Contacts();
 }
 
+void Engine::Touch(const Volume& va, const Volume& vb, std::vector<Contact>& now) const {
+  if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) return;
+  vec3 d = va.center - vb.center;
+  float r = va.reach + vb.reach;
+  Collider* a = va.collider;
+  Collider* b = vb.collider;
+  if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) return;
+  if (a->colliderId_ < b->colliderId_) {
+    now.push_back({a->colliderId_, b->colliderId_, a, b});
+  } else {
+    now.push_back({b->colliderId_, a->colliderId_, b, a});
+  }
+}
+
 void Engine::Contacts() {
-  // Sweep along x over bounding spheres, then the exact test: the race has a hundred volumes.
-  volumes_.clear();
+  // Sort and sweep over bounding spheres along the axis the volumes spread most on, then the
+  // exact test. Contacts are sorted by ids afterwards, so the order of the sweep is free.
+  triggers_.clear();
+  solids_.clear();
+  vec3 lowest{0.0f};
+  vec3 highest{0.0f};
+  bool first = true;
   for (Collider* c : colliders_) {
     if (!c->live_ || c->simulatedElsewhere) continue;
     vec3 center = c->worldCenter();
     float reach = 0.0f;
-    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
-      reach = sphere->radius;
-    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-      reach = 0.5f * glm::length(box->size);
+    if (c->shape() == Collider::Shape::Sphere) {
+      reach = static_cast<SphereCollider*>(c)->radius;
+    } else if (c->shape() == Collider::Shape::Box) {
+      reach = 0.5f * glm::length(static_cast<BoxCollider*>(c)->size);
     }
-    volumes_.push_back(
-        {c, c->attachedRigidbody(), center.x - reach, center.x + reach, center, reach});
+    (c->isTrigger ? triggers_ : solids_)
+        .push_back({c, c->attachedRigidbody(), 0.0f, 0.0f, center, reach});
+    lowest = first ? center : glm::min(lowest, center);
+    highest = first ? center : glm::max(highest, center);
+    first = false;
   }
-  std::sort(volumes_.begin(), volumes_.end(),
-            [](const Volume& a, const Volume& b) { return a.low < b.low; });
+  const vec3 spread = highest - lowest;
+  const int axis =
+      spread.x >= spread.z ? (spread.x >= spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
+  auto sortAlongAxis = [axis](std::vector<Volume>& list) {
+    for (Volume& v : list) {
+      v.low = v.center[axis] - v.reach;
+      v.high = v.center[axis] + v.reach;
+    }
+    std::sort(list.begin(), list.end(),
+              [](const Volume& a, const Volume& b) { return a.low < b.low; });
+  };
+  sortAlongAxis(triggers_);
+  sortAlongAxis(solids_);
+
   std::vector<Contact>& now = contactScratch_;
   now.clear();
-  for (std::size_t i = 0; i < volumes_.size(); ++i) {
-    const Volume& va = volumes_[i];
-    for (std::size_t j = i + 1; j < volumes_.size() && volumes_[j].low <= va.high; ++j) {
-      const Volume& vb = volumes_[j];
-      Collider* a = va.collider;
-      Collider* b = vb.collider;
-      if (!a->isTrigger && !b->isTrigger) continue;
-      if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) continue;
-      vec3 d = va.center - vb.center;
-      float r = va.reach + vb.reach;
-      if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) continue;
-      if (a->colliderId_ < b->colliderId_) {
-        now.push_back({a->colliderId_, b->colliderId_, a, b});
-      } else {
-        now.push_back({b->colliderId_, a->colliderId_, b, a});
+  // Triggers among themselves.
+  for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    for (std::size_t j = i + 1; j < triggers_.size() && triggers_[j].low <= triggers_[i].high;
+         ++j) {
+      Touch(triggers_[i], triggers_[j], now);
+    }
+  }
+  // Triggers against solids: whichever of the two starts first looks ahead in the other list.
+  std::size_t t = 0;
+  std::size_t s = 0;
+  while (t < triggers_.size() && s < solids_.size()) {
+    if (triggers_[t].low <= solids_[s].low) {
+      for (std::size_t k = s; k < solids_.size() && solids_[k].low <= triggers_[t].high; ++k) {
+        Touch(triggers_[t], solids_[k], now);
       }
+      ++t;
+    } else {
+      for (std::size_t k = t; k < triggers_.size() && triggers_[k].low <= solids_[s].high; ++k) {
+        Touch(triggers_[k], solids_[s], now);
+      }
+      ++s;
     }
   }
   std::sort(now.begin(), now.end());

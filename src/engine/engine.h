@@ -88,6 +88,9 @@ class Engine {
   // Used by objects, components and routines.
   void Attach(GameObject& object, Component& component);
   void HierarchyChanged(GameObject& object);
+  // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
+  // is worked out from them (a collider's body) is kept until then.
+  std::uint64_t structureStamp() const { return structureStamp_; }
   void Refresh(Behaviour& behaviour);
   Coroutine StartRoutine(Script& owner, Routine routine);
   void StopRoutine(Script& owner, Coroutine routine);
@@ -165,11 +168,16 @@ class Engine {
   struct Volume {
     Collider* collider;
     Rigidbody* body;
-    float low, high;  // extent along x, for the sweep
+    float low, high;  // extent along the sweep's axis
     vec3 center;
     float reach;  // radius of a sphere around the whole volume
   };
-  std::vector<Volume> volumes_;
+  void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
+  std::uint64_t structureStamp_ = 1;
+  // Solid volumes never report to each other, so the sweep pairs triggers with triggers and
+  // triggers with solids only; a crowd of buses costs nothing among itself.
+  std::vector<Volume> triggers_;
+  std::vector<Volume> solids_;
   double physicsTime_ = 0.0;
 
   std::vector<RoutineRecord> routines_;
