@@ -24,6 +24,19 @@ quat Euler(float xDegrees, float yDegrees, float zDegrees) {
   return AngleAxis(yDegrees, kUp) * AngleAxis(xDegrees, kRight) * AngleAxis(zDegrees, kForward);
 }
 
+float EulerPitch(const quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  return Wrap360(glm::degrees(std::asin(std::clamp(-m[2][1], -1.0f, 1.0f))));
+}
+
+float EulerYaw(const quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  const float y =
+      std::abs(sx) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+  return Wrap360(glm::degrees(y));
+}
+
 vec3 EulerAngles(const quat& q) {
   // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries.
   glm::mat3 m = glm::mat3_cast(glm::normalize(q));

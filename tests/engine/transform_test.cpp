@@ -135,4 +135,25 @@ TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
   EXPECT_NEAR(low.transform().TransformPoint(probe).z, world.z + 5.0f, 1e-3f);
 }
 
+TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
+  std::mt19937 draw(3);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  std::vector<quat> turns = {
+      kIdentity,        Euler(90, 0, 0),     Euler(-90, 30, 0), Euler(89.99f, 10, 5),
+      Euler(0, 180, 0), Euler(0, -0.0f, 90), quat{-1, 0, 0, 0}};
+  for (int i = 0; i < 500; ++i) {
+    turns.push_back(Euler(number(-90, 90), number(-360, 360), number(-180, 180)));
+    // Not quite of unit length, as a product of turns leaves them.
+    turns.push_back(glm::angleAxis(number(-6, 6), glm::normalize(vec3{number(-1, 1), 1, 0})) *
+                    number(0.999f, 1.001f));
+  }
+  for (const quat& q : turns) {
+    const vec3 all = EulerAngles(q);
+    EXPECT_EQ(EulerPitch(q), all.x) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    EXPECT_EQ(EulerYaw(q), all.y) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
+}
+
 }  // namespace
