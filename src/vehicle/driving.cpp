@@ -138,11 +138,10 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     float span = glm::length(out);
     if (span < 1e-3f) continue;
     out /= span;
-    float bend = std::acos(std::clamp(glm::dot(dirIn, out), -1.0f, 1.0f));
-    if (glm::dot(dirIn, dirIn) > 0.0f && bend > 0.02f) {
+    const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out);
+    if (glm::dot(dirIn, dirIn) > 0.0f && bend.angle > 0.02f) {
       // The aim point rounds the corner on an arc about this tight.
-      float radius =
-          std::max(handling.minTurnRadius, kMinLookahead / std::tan(std::min(bend * 0.5f, 1.5f)));
+      float radius = std::max(handling.minTurnRadius, kMinLookahead / bend.tanHalf);
       float bendSpeed = std::sqrt(handling.lateralGrip * radius);
       float room = std::max(0.0f, ahead - kMinLookahead);
       wanted =

@@ -1,7 +1,9 @@
 #include "vehicle/waypoint_route.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/gameobject.h"
@@ -21,6 +23,10 @@ float LegDistanceSq(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 glm::vec2 Ground(engine::vec3 v) {
   return {v.x, v.z};
+}
+
+bool Same(glm::vec2 a, glm::vec2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace
@@ -62,6 +68,17 @@ int WaypointRoute::NextPointFrom(engine::vec3 p) const {
     }
   }
   return next;
+}
+
+WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out) const {
+  const int n = std::max(size(), 1);
+  if (bends_.size() != static_cast<std::size_t>(n)) bends_.assign(static_cast<std::size_t>(n), {});
+  KeptBend& kept = bends_[static_cast<std::size_t>(((index % n) + n) % n)];
+  if (!kept.known || !Same(kept.in, in) || !Same(kept.out, out)) {
+    const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
+    kept = {in, out, {angle, std::tan(std::min(angle * 0.5f, 1.5f))}, true};
+  }
+  return kept.bend;
 }
 
 }  // namespace vehicle

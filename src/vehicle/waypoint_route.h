@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -27,6 +29,24 @@ class WaypointRoute : public engine::Component {
   float DistanceTo(engine::vec3 p) const;
   // The point that ends the leg nearest to `p`: where a driver joining here heads next.
   int NextPointFrom(engine::vec3 p) const;
+
+  // The turn at point `index` (modulo the count) between the unit ground directions `in` and
+  // `out`: its angle in radians and the tangent of half of it, held below 1.5 radians. Every
+  // driver asks the same of each corner, so the answer is kept until the directions change.
+  struct Bend {
+    float angle;
+    float tanHalf;
+  };
+  Bend BendAt(int index, glm::vec2 in, glm::vec2 out) const;
+
+ private:
+  struct KeptBend {
+    glm::vec2 in{0.0f};
+    glm::vec2 out{0.0f};
+    Bend bend{0.0f, 0.0f};
+    bool known = false;
+  };
+  mutable std::vector<KeptBend> bends_;
 };
 
 }  // namespace vehicle
