@@ -105,7 +105,11 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::Attach(GameObject& object, Component& component) {
   ++structureStamp_;
-  if (auto* script = dynamic_cast<Script*>(&component)) scripts_.push_back(script);
+  if (auto* script = dynamic_cast<Script*>(&component)) {
+    script->slot_ = scripts_.size();
+    scripts_.push_back(script);
+    ticking_.push_back(0);
+  }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
     collider->colliderId_ = nextColliderId_++;
     colliders_.push_back(collider);
@@ -155,16 +159,21 @@ void Engine::Refresh(Behaviour& b) {
   bool live = b.enabled_ && object.activeInHierarchy_ && b.awoken_ && !b.destroyed_;
   if (live == b.live_) return;
   b.live_ = live;
+  auto* script = dynamic_cast<Script*>(&b);
+  if (script != nullptr) SyncTicking(*script);
   if (live) {
     b.OnEnable();
-    if (auto* script = dynamic_cast<Script*>(&b);
-        script && !script->started_ && !script->startQueued_) {
+    if (script && !script->started_ && !script->startQueued_) {
       script->startQueued_ = true;
       startQueue_.push_back(script);
     }
   } else {
     b.OnDisable();
   }
+}
+
+void Engine::SyncTicking(Script& script) {
+  ticking_[script.slot_] = script.live_ && script.started_ ? 1 : 0;
 }
 
 void Engine::ActivateFrom(std::size_t firstObject) {
@@ -184,7 +193,9 @@ void Engine::ForgetComponent(Component& component) {
   if (auto* script = dynamic_cast<Script*>(&component)) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
-    std::replace(scripts_.begin(), scripts_.end(), script, static_cast<Script*>(nullptr));
+    scripts_[script->slot_] = nullptr;
+    ticking_[script->slot_] = 0;
+    scriptsRemoved_ = true;
     std::replace(startQueue_.begin(), startQueue_.end(), script, static_cast<Script*>(nullptr));
   }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
@@ -216,6 +227,7 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (b != nullptr && b->live_) {
         b->live_ = false;
+        if (auto* script = dynamic_cast<Script*>(b)) SyncTicking(*script);
         b->OnDisable();
       }
     }
@@ -386,8 +398,7 @@ void Engine::Step(double frameSeconds) {
 
   // 4. Update, then the drag of the object under the pointer, then tweens.
   for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->Update();
+    if (ticking_[i]) scripts_[i]->Update();
   }
   if (GameObject* drag = Input::dragTarget(); drag != nullptr && drag->activeInHierarchy_) {
     for (auto& c : drag->components_) {
@@ -403,8 +414,7 @@ void Engine::Step(double frameSeconds) {
 
   // 6. LateUpdate.
   for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->LateUpdate();
+    if (ticking_[i]) scripts_[i]->LateUpdate();
   }
 
   // 7. The device's services (the advertising service drains its main-thread queue here).
@@ -419,7 +429,15 @@ void Engine::Step(double frameSeconds) {
   }
 
   FlushDestroyed();
-  std::erase(scripts_, static_cast<Script*>(nullptr));
+  if (scriptsRemoved_) {
+    scriptsRemoved_ = false;
+    std::erase(scripts_, static_cast<Script*>(nullptr));
+    ticking_.resize(scripts_.size());
+    for (std::size_t i = 0; i < scripts_.size(); ++i) {
+      scripts_[i]->slot_ = i;
+      SyncTicking(*scripts_[i]);
+    }
+  }
   current = outer;
 }
 
@@ -457,6 +475,7 @@ void Engine::RunStarts() {
     s->startQueued_ = false;
     if (s->live_ && !s->started_) {
       s->started_ = true;
+      SyncTicking(*s);
       s->Start();
     }
     if (!startQueue_.empty()) {
@@ -469,8 +488,7 @@ void Engine::RunStarts() {
 
 void Engine::PhysicsStep() {
   for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->FixedUpdate();
+    if (ticking_[i]) scripts_[i]->FixedUpdate();
   }
   const float dt = Time::fixedDeltaTime();
   for (Rigidbody* body : bodies_) {

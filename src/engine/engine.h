@@ -156,7 +156,12 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
 
+  // Whether to call a script's per-step hooks: live and started, one byte per entry of
+  // `scripts_`, so the frame loop reads a short array instead of every script.
+  void SyncTicking(Script& script);
   std::vector<Script*> scripts_;
+  std::vector<unsigned char> ticking_;
+  bool scriptsRemoved_ = false;
   std::vector<Script*> startQueue_;
   std::vector<Script*> startScratch_;
   std::vector<Rigidbody*> bodies_;
