@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -108,7 +109,7 @@ void Engine::Attach(GameObject& object, Component& component) {
   if (auto* script = dynamic_cast<Script*>(&component)) {
     script->slot_ = scripts_.size();
     scripts_.push_back(script);
-    ticking_.push_back(0);
+    if (ticking_.size() * 64 < scripts_.size()) ticking_.push_back(0);
   }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
     collider->colliderId_ = nextColliderId_++;
@@ -173,7 +174,27 @@ void Engine::Refresh(Behaviour& b) {
 }
 
 void Engine::SyncTicking(Script& script) {
-  ticking_[script.slot_] = script.live_ && script.started_ ? 1 : 0;
+  const std::uint64_t bit = std::uint64_t{1} << (script.slot_ % 64);
+  std::uint64_t& word = ticking_[script.slot_ / 64];
+  word = script.live_ && script.started_ ? word | bit : word & ~bit;
+}
+
+template <class Hook>
+void Engine::ForEachTicking(Hook hook) {
+  // Scripts added by a hook wait for the next pass, as the list's length is taken first.
+  const std::size_t n = scripts_.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::uint64_t bits = ticking_[i / 64] >> (i % 64);
+    if (bits == 0) {
+      i = (i / 64 + 1) * 64;
+      continue;
+    }
+    i += static_cast<std::size_t>(std::countr_zero(bits));
+    if (i >= n) break;
+    hook(*scripts_[i]);
+    ++i;
+  }
 }
 
 void Engine::ActivateFrom(std::size_t firstObject) {
@@ -194,7 +215,7 @@ void Engine::ForgetComponent(Component& component) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
     scripts_[script->slot_] = nullptr;
-    ticking_[script->slot_] = 0;
+    ticking_[script->slot_ / 64] &= ~(std::uint64_t{1} << (script->slot_ % 64));
     scriptsRemoved_ = true;
     std::replace(startQueue_.begin(), startQueue_.end(), script, static_cast<Script*>(nullptr));
   }
@@ -397,9 +418,7 @@ void Engine::Step(double frameSeconds) {
   Time::deltaTime_ = frameDelta;
 
   // 4. Update, then the drag of the object under the pointer, then tweens.
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    if (ticking_[i]) scripts_[i]->Update();
-  }
+  ForEachTicking([](Script& s) { s.Update(); });
   if (GameObject* drag = Input::dragTarget(); drag != nullptr && drag->activeInHierarchy_) {
     for (auto& c : drag->components_) {
       auto* s = dynamic_cast<Script*>(c.get());
@@ -413,9 +432,7 @@ void Engine::Step(double frameSeconds) {
   RunInvokes();
 
   // 6. LateUpdate.
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    if (ticking_[i]) scripts_[i]->LateUpdate();
-  }
+  ForEachTicking([](Script& s) { s.LateUpdate(); });
 
   // 7. The device's services (the advertising service drains its main-thread queue here).
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
@@ -432,7 +449,7 @@ void Engine::Step(double frameSeconds) {
   if (scriptsRemoved_) {
     scriptsRemoved_ = false;
     std::erase(scripts_, static_cast<Script*>(nullptr));
-    ticking_.resize(scripts_.size());
+    ticking_.assign((scripts_.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < scripts_.size(); ++i) {
       scripts_[i]->slot_ = i;
       SyncTicking(*scripts_[i]);
@@ -487,9 +504,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::PhysicsStep() {
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    if (ticking_[i]) scripts_[i]->FixedUpdate();
-  }
+  ForEachTicking([](Script& s) { s.FixedUpdate(); });
   const float dt = Time::fixedDeltaTime();
   for (Rigidbody* body : bodies_) {
     if (body->isKinematic || !body->gameObject().activeInHierarchy_) continue;

@@ -156,11 +156,14 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
 
-  // Whether to call a script's per-step hooks: live and started, one byte per entry of
-  // `scripts_`, so the frame loop reads a short array instead of every script.
+  // Whether to call a script's per-step hooks: live and started, one bit per entry of
+  // `scripts_`, so the frame loop skips whole runs of idle scripts at once.
   void SyncTicking(Script& script);
+  // Calls `hook` on each ticking script in order, reading each one's bit when its turn comes.
+  template <class Hook>
+  void ForEachTicking(Hook hook);
   std::vector<Script*> scripts_;
-  std::vector<unsigned char> ticking_;
+  std::vector<std::uint64_t> ticking_;
   bool scriptsRemoved_ = false;
   std::vector<Script*> startQueue_;
   std::vector<Script*> startScratch_;
