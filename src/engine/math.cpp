@@ -1,7 +1,9 @@
 #include "engine/math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -17,7 +19,11 @@ float Wrap360(float degrees) {
 }  // namespace
 
 quat AngleAxis(float degrees, vec3 axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // A unit axis is its own normal, and no turn needs no sine: both give what the full
+  // computation gives, signs of zero included.
+  const vec3 unit = glm::dot(axis, axis) == 1.0f ? axis : glm::normalize(axis);
+  if (std::bit_cast<std::uint32_t>(degrees) == 0u) return quat(1.0f, unit * 0.0f);
+  return glm::angleAxis(glm::radians(degrees), unit);
 }
 
 quat Euler(float xDegrees, float yDegrees, float zDegrees) {

@@ -23,6 +23,7 @@ void Transform::Refresh() const {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
   }
+  inverseKnown_ = false;
   stale_ = false;
 }
 
@@ -33,17 +34,16 @@ void Transform::SetPosition(vec3 world) {
 
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
-  localRotation_ =
-      parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  localRotation_ = parent_ != nullptr ? glm::normalize(parent_->inverseRotation() * world) : world;
   Moved();
 }
 
 vec3 Transform::InverseTransformPoint(vec3 world) const {
-  return glm::inverse(rotation()) * (world - position());
+  return inverseRotation() * (world - position());
 }
 
 vec3 Transform::InverseTransformDirection(vec3 world) const {
-  return glm::inverse(rotation()) * world;
+  return inverseRotation() * world;
 }
 
 void Transform::Translate(vec3 delta, Space space) {

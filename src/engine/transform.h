@@ -47,6 +47,15 @@ class Transform {
     if (stale_) Refresh();
     return worldRotation_;
   }
+  // The inverse of the world rotation, kept like it: turns world directions into this one's.
+  quat inverseRotation() const {
+    if (stale_) Refresh();
+    if (!inverseKnown_) {
+      worldInverse_ = glm::inverse(worldRotation_);
+      inverseKnown_ = true;
+    }
+    return worldInverse_;
+  }
   void SetRotation(quat world);
   vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(vec3 degrees) { SetRotation(Euler(degrees)); }
@@ -94,7 +103,9 @@ class Transform {
   quat localRotation_ = kIdentity;
   mutable vec3 worldPosition_{0.0f};
   mutable quat worldRotation_ = kIdentity;
+  mutable quat worldInverse_ = kIdentity;
   mutable bool stale_ = false;
+  mutable bool inverseKnown_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // every way the engine offers and compare what is read with a fresh walk up the parents.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,12 +67,20 @@ TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
       case 1:
         t.SetLocalEulerAngles(someAngles());
         break;
-      case 2:
-        t.SetPosition(somePoint());
+      case 2: {
+        const vec3 to = somePoint();
+        t.SetPosition(to);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.position()[i], to[i], 1e-3f) << step;
         break;
-      case 3:
-        t.SetEulerAngles(someAngles());
+      }
+      case 3: {
+        const vec3 angles = someAngles();
+        t.SetEulerAngles(angles);
+        const vec3 f = t.forward();
+        const vec3 expected = Euler(angles) * kForward;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], expected[i], 1e-4f) << step;
         break;
+      }
       case 4:
         t.Translate(somePoint(), draw() % 2 ? Space::Self : Space::World);
         break;
@@ -133,6 +143,25 @@ TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
   top.transform().Translate({0, 0, 5}, Space::World);
   EXPECT_NEAR(low.transform().position().z, -18.0f, 1e-3f);
   EXPECT_NEAR(low.transform().TransformPoint(probe).z, world.z + 5.0f, 1e-3f);
+}
+
+TEST(EulerTest, TurnsAboutAnAxisAreExactlyTheFullComputation) {
+  struct Case {
+    float degrees;
+    vec3 axis;
+  };
+  for (Case c :
+       {Case{0.0f, kRight}, Case{-0.0f, kRight}, Case{0.0f, {0, -1, 0}}, Case{0.0f, {0, 3, 4}},
+        Case{90.0f, kForward}, Case{16.666666f, kRight}, Case{-135.5f, kUp},
+        Case{270.0f, {0.6f, 0.8f, 0}}, Case{33.0f, {1, 2, 3}}, Case{-0.0f, {-2, 0, 0}}}) {
+    const quat got = AngleAxis(c.degrees, c.axis);
+    const quat full = glm::angleAxis(glm::radians(c.degrees), glm::normalize(c.axis));
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(full[i]))
+          << c.degrees << " about " << c.axis.x << "," << c.axis.y << "," << c.axis.z << " [" << i
+          << "]";
+    }
+  }
 }
 
 TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
