@@ -571,6 +571,13 @@ void Engine::Contacts() {
 
   std::vector<Contact>& now = contactScratch_;
   now.clear();
+  // Room for a contact per volume from the start, so that a race does not grow the lists
+  // step by step as more buses meet the gates at once.
+  if (now.capacity() < colliders_.size()) {
+    now.reserve(colliders_.size());
+    contacts_.reserve(colliders_.size());
+    contactsBefore_.reserve(colliders_.size());
+  }
   // Triggers among themselves.
   for (std::size_t i = 0; i < triggers_.size(); ++i) {
     for (std::size_t j = i + 1; j < triggers_.size() && triggers_[j].low <= triggers_[i].high;
