@@ -1,6 +1,7 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -24,7 +25,18 @@ void Transform::Refresh() const {
     worldRotation_ = localRotation_;
   }
   inverseKnown_ = false;
+  headingKnown_ = false;
   stale_ = false;
+}
+
+float Transform::heading() const {
+  if (stale_) Refresh();
+  if (!headingKnown_) {
+    const vec3 f = worldRotation_ * kForward;
+    heading_ = glm::degrees(std::atan2(f.x, f.z));
+    headingKnown_ = true;
+  }
+  return heading_;
 }
 
 void Transform::SetPosition(vec3 world) {

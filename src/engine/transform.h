@@ -60,6 +60,10 @@ class Transform {
   vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(vec3 degrees) { SetRotation(Euler(degrees)); }
 
+  // Degrees about the up axis that forward points to on the ground: 0 faces +z, 90 faces +x.
+  // Kept like the world rotation, as drivers and cameras ask for it several times a step.
+  float heading() const;
+
   vec3 right() const { return rotation() * kRight; }
   vec3 up() const { return rotation() * kUp; }
   vec3 forward() const { return rotation() * kForward; }
@@ -106,6 +110,8 @@ class Transform {
   mutable quat worldInverse_ = kIdentity;
   mutable bool stale_ = false;
   mutable bool inverseKnown_ = false;
+  mutable bool headingKnown_ = false;
+  mutable float heading_ = 0.0f;
 };
 
 }  // namespace engine

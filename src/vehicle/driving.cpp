@@ -29,8 +29,7 @@ glm::vec2 Ground(engine::vec3 v) {
 }  // namespace
 
 float HeadingOf(const engine::Transform& t) {
-  engine::vec3 f = t.forward();
-  return glm::degrees(std::atan2(f.x, f.z));
+  return t.heading();
 }
 
 float MaxYawRate(const Handling& handling, float speed) {

@@ -39,11 +39,23 @@ engine::Transform& WaypointRoute::waypoint(int index) const {
   return transform().GetChild(index);
 }
 
+namespace {
+
+// `index` modulo `n`, counted upwards from 0; most indices are already in range and need no
+// division.
+int Wrap(int index, int n) {
+  if (index >= 0 && index < n) return index;
+  const int i = index % n;
+  return i < 0 ? i + n : i;
+}
+
+}  // namespace
+
 engine::vec3 WaypointRoute::point(int index) const {
-  int n = size();
+  const auto& points = transform().children();
+  const int n = static_cast<int>(points.size());
   if (n == 0) return transform().position();
-  int i = ((index % n) + n) % n;
-  return transform().GetChild(i).position();
+  return points[static_cast<std::size_t>(Wrap(index, n))]->position();
 }
 
 float WaypointRoute::DistanceTo(engine::vec3 p) const {
@@ -73,7 +85,7 @@ int WaypointRoute::NextPointFrom(engine::vec3 p) const {
 WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out) const {
   const int n = std::max(size(), 1);
   if (bends_.size() != static_cast<std::size_t>(n)) bends_.assign(static_cast<std::size_t>(n), {});
-  KeptBend& kept = bends_[static_cast<std::size_t>(((index % n) + n) % n)];
+  KeptBend& kept = bends_[static_cast<std::size_t>(Wrap(index, n))];
   if (!kept.known || !Same(kept.in, in) || !Same(kept.out, out)) {
     const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
     kept = {in, out, {angle, std::tan(std::min(angle * 0.5f, 1.5f))}, true};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -34,6 +35,11 @@ void ExpectAgrees(const Transform& t, const std::string& when) {
     EXPECT_NEAR(f[i], m[2][i], 1e-4f) << t.gameObject().name << when;
     EXPECT_NEAR(u[i], m[1][i], 1e-4f) << t.gameObject().name << when;
   }
+  // The heading, compared as a direction so that -180 and 180 agree.
+  const float heading = glm::radians(t.heading());
+  const float expected = std::atan2(m[2][0], m[2][2]);
+  EXPECT_NEAR(std::sin(heading), std::sin(expected), 1e-3f) << t.gameObject().name << when;
+  EXPECT_NEAR(std::cos(heading), std::cos(expected), 1e-3f) << t.gameObject().name << when;
 }
 
 TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
