@@ -93,4 +93,16 @@ WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out
   return kept.bend;
 }
 
+WaypointRoute::Leg WaypointRoute::LegTo(int index, glm::vec2 from, glm::vec2 to) const {
+  const int n = std::max(size(), 1);
+  if (legs_.size() != static_cast<std::size_t>(n)) legs_.assign(static_cast<std::size_t>(n), {});
+  KeptLeg& kept = legs_[static_cast<std::size_t>(Wrap(index, n))];
+  if (!kept.known || !Same(kept.from, from) || !Same(kept.to, to)) {
+    const glm::vec2 d = to - from;
+    const float length = glm::length(d);
+    kept = {from, to, {length, length > 0.0f ? d / length : glm::vec2{0.0f}}, true};
+  }
+  return kept.leg;
+}
+
 }  // namespace vehicle

@@ -39,7 +39,23 @@ class WaypointRoute : public engine::Component {
   };
   Bend BendAt(int index, glm::vec2 in, glm::vec2 out) const;
 
+  // The leg from ground point `from` to `to` that ends at point `index`: its length and its
+  // direction (the difference divided by the length; zero for a leg of no length). Kept per
+  // leg until either end moves.
+  struct Leg {
+    float length;
+    glm::vec2 direction;
+  };
+  Leg LegTo(int index, glm::vec2 from, glm::vec2 to) const;
+
  private:
+  struct KeptLeg {
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    Leg leg{0.0f, glm::vec2{0.0f}};
+    bool known = false;
+  };
+  mutable std::vector<KeptLeg> legs_;
   struct KeptBend {
     glm::vec2 in{0.0f};
     glm::vec2 out{0.0f};
