@@ -1,6 +1,7 @@
 #include "engine/physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -16,6 +17,16 @@ Rigidbody* Collider::attachedRigidbody() const {
   }
   bodyStamp_ = stamp;
   return body_;
+}
+
+vec3 Collider::worldCenter() const {
+  // Most volumes sit on their object's own place: a turned zero is zero, and adding it only
+  // turns a negative zero positive, as the full transform would.
+  if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f && !std::signbit(center.x) &&
+      !std::signbit(center.y) && !std::signbit(center.z)) {
+    return transform().position() + vec3{0.0f};
+  }
+  return transform().TransformPoint(center);
 }
 
 const std::string& Collider::tag() const {

@@ -35,7 +35,7 @@ class Collider : public Behaviour {
   // The body on this object or the nearest parent that has one; kept until the hierarchy or
   // the components of the scene change.
   Rigidbody* attachedRigidbody() const;
-  vec3 worldCenter() const { return transform().TransformPoint(center); }
+  vec3 worldCenter() const;
   const std::string& tag() const;
 
  protected:

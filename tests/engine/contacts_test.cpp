@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <tuple>
@@ -139,6 +140,36 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
       }
     }
     heard = nullptr;
+  }
+}
+
+TEST(ContactsTest, AVolumeOnItsObjectsOwnPlaceIsWhereTheFullTransformPutsIt) {
+  Engine engine;
+  GameObject& holder = engine.CreateObject("holder");
+  GameObject& o = engine.CreateObject("o", &holder);
+  auto& volume = o.AddComponent<SphereCollider>();
+  std::mt19937 draw(7);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  for (int i = 0; i < 200; ++i) {
+    // Places with negative zeros now and then, under a turned and moved parent.
+    const vec3 at{i % 3 == 0 ? -0.0f : number(-50, 50), i % 4 == 0 ? -0.0f : 0.0f,
+                  i % 5 == 0 ? -0.0f : number(-50, 50)};
+    holder.transform().SetPosition(i % 2 == 0 ? vec3{0.0f} : vec3{number(-9, 9), 0, 3});
+    // On its own and not turned at all, the object keeps its negative zeros in the world.
+    const bool square = i % 6 == 0;
+    holder.transform().SetEulerAngles({0, square ? 0.0f : number(0, 360), 0});
+    o.transform().SetParent(square ? nullptr : &holder.transform(), false);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalEulerAngles(square ? vec3{0.0f}
+                                             : vec3{number(-20, 20), number(0, 360), 0});
+    const vec3 got = volume.worldCenter();
+    const vec3 full = o.transform().TransformPoint(volume.center);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(std::signbit(got[k]), std::signbit(full[k])) << i << " [" << k << "]";
+      EXPECT_EQ(got[k], full[k]) << i << " [" << k << "]";
+    }
   }
 }
 
