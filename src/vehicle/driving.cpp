@@ -143,8 +143,8 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out);
     if (glm::dot(dirIn, dirIn) > 0.0f && bend.angle > 0.02f) {
       // The aim point rounds the corner on an arc about this tight.
-      float radius = std::max(handling.minTurnRadius, kMinLookahead / bend.tanHalf);
-      float bendSpeed = std::sqrt(handling.lateralGrip * radius);
+      const float bendSpeed = route.BendSpeed(target + k, dirIn, out, handling.lateralGrip,
+                                              handling.minTurnRadius, kMinLookahead);
       float room = std::max(0.0f, ahead - kMinLookahead);
       wanted =
           std::min(wanted, std::sqrt(bendSpeed * bendSpeed +

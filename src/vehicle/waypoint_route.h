@@ -38,6 +38,11 @@ class WaypointRoute : public engine::Component {
     float tanHalf;
   };
   Bend BendAt(int index, glm::vec2 in, glm::vec2 out) const;
+  // The speed that holds that bend with sideways grip `grip` on an arc of radius
+  // max(`minRadius`, `reach` / tanHalf): the square root of grip times radius. Kept for the
+  // last two kinds of bus that asked.
+  float BendSpeed(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
+                  float reach) const;
 
   // The leg from ground point `from` to `to` that ends at point `index`: its length and its
   // direction (the difference divided by the length; zero for a leg of no length). Kept per
@@ -56,12 +61,22 @@ class WaypointRoute : public engine::Component {
     bool known = false;
   };
   mutable std::vector<KeptLeg> legs_;
+  struct KeptSpeed {
+    float grip = 0.0f;
+    float minRadius = 0.0f;
+    float reach = 0.0f;
+    float speed = 0.0f;
+    bool known = false;
+  };
   struct KeptBend {
     glm::vec2 in{0.0f};
     glm::vec2 out{0.0f};
     Bend bend{0.0f, 0.0f};
     bool known = false;
+    KeptSpeed speeds[2];
+    int older = 0;  // the speed to replace next
   };
+  KeptBend& Kept(int index, glm::vec2 in, glm::vec2 out) const;
   mutable std::vector<KeptBend> bends_;
 };
 

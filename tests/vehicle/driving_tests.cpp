@@ -80,6 +80,16 @@ TEST(WaypointRouteTest, BendsAreTheTurnBetweenTheLegsAndFollowMovedPoints) {
     const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
     EXPECT_EQ(bend.angle, angle) << corner;
     EXPECT_EQ(bend.tanHalf, std::tan(std::min(angle * 0.5f, 1.5f))) << corner;
+    // Buses of different grip take turns at the same bend; each gets its own speed.
+    struct Grip {
+      float grip, minRadius;
+    };
+    for (Grip g : {Grip{12, 9}, Grip{8, 9}, Grip{12, 9}, Grip{20, 15}, Grip{8, 9}, Grip{12, 30}}) {
+      const float radius = std::max(g.minRadius, 25.0f / bend.tanHalf);
+      EXPECT_EQ(route->BendSpeed(corner, in, out, g.grip, g.minRadius, 25.0f),
+                std::sqrt(g.grip * radius))
+          << corner << " grip " << g.grip << " radius " << g.minRadius;
+    }
   }
   for (float speed = 0.0f; speed < 60.0f; speed += 0.5f) command(*route, 1, speed);
   // Moved after it was driven, the route steers exactly as one built where the points now are.
