@@ -140,11 +140,11 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     const float span = next.length;
     if (span < 1e-3f) continue;
     const glm::vec2 out = next.direction;
-    const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out);
+    const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out, handling.lateralGrip,
+                                                  handling.minTurnRadius, kMinLookahead);
     if (glm::dot(dirIn, dirIn) > 0.0f && bend.angle > 0.02f) {
       // The aim point rounds the corner on an arc about this tight.
-      const float bendSpeed = route.BendSpeed(target + k, dirIn, out, handling.lateralGrip,
-                                              handling.minTurnRadius, kMinLookahead);
+      const float bendSpeed = bend.speed;
       float room = std::max(0.0f, ahead - kMinLookahead);
       wanted =
           std::min(wanted, std::sqrt(bendSpeed * bendSpeed +

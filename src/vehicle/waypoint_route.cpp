@@ -82,7 +82,8 @@ int WaypointRoute::NextPointFrom(engine::vec3 p) const {
   return next;
 }
 
-WaypointRoute::KeptBend& WaypointRoute::Kept(int index, glm::vec2 in, glm::vec2 out) const {
+WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out, float grip,
+                                          float minRadius, float reach) const {
   const int n = std::max(size(), 1);
   if (bends_.size() != static_cast<std::size_t>(n)) bends_.assign(static_cast<std::size_t>(n), {});
   KeptBend& kept = bends_[static_cast<std::size_t>(Wrap(index, n))];
@@ -91,32 +92,23 @@ WaypointRoute::KeptBend& WaypointRoute::Kept(int index, glm::vec2 in, glm::vec2 
     kept = {};
     kept.in = in;
     kept.out = out;
-    kept.bend = {angle, std::tan(std::min(angle * 0.5f, 1.5f))};
+    kept.angle = angle;
+    kept.tanHalf = std::tan(std::min(angle * 0.5f, 1.5f));
     kept.known = true;
   }
-  return kept;
-}
-
-WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out) const {
-  return Kept(index, in, out).bend;
-}
-
-float WaypointRoute::BendSpeed(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
-                               float reach) const {
-  KeptBend& kept = Kept(index, in, out);
   auto same = [](float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   };
   for (const KeptSpeed& s : kept.speeds) {
     if (s.known && same(s.grip, grip) && same(s.minRadius, minRadius) && same(s.reach, reach)) {
-      return s.speed;
+      return {kept.angle, kept.tanHalf, s.speed};
     }
   }
-  const float radius = std::max(minRadius, reach / kept.bend.tanHalf);
+  const float radius = std::max(minRadius, reach / kept.tanHalf);
   KeptSpeed& slot = kept.speeds[kept.older];
   kept.older = 1 - kept.older;
   slot = {grip, minRadius, reach, std::sqrt(grip * radius), true};
-  return slot.speed;
+  return {kept.angle, kept.tanHalf, slot.speed};
 }
 
 WaypointRoute::Leg WaypointRoute::LegTo(int index, glm::vec2 from, glm::vec2 to) const {

@@ -31,18 +31,18 @@ class WaypointRoute : public engine::Component {
   int NextPointFrom(engine::vec3 p) const;
 
   // The turn at point `index` (modulo the count) between the unit ground directions `in` and
-  // `out`: its angle in radians and the tangent of half of it, held below 1.5 radians. Every
-  // driver asks the same of each corner, so the answer is kept until the directions change.
+  // `out`: its angle in radians, the tangent of half of it (held below 1.5 radians), and the
+  // speed that holds it with sideways grip `grip` on an arc of radius max(`minRadius`,
+  // `reach` / tanHalf), the square root of grip times radius. Every driver asks the same of
+  // each corner, so the answers are kept until the directions change, the speed for the last
+  // two kinds of bus that asked.
   struct Bend {
     float angle;
     float tanHalf;
+    float speed;
   };
-  Bend BendAt(int index, glm::vec2 in, glm::vec2 out) const;
-  // The speed that holds that bend with sideways grip `grip` on an arc of radius
-  // max(`minRadius`, `reach` / tanHalf): the square root of grip times radius. Kept for the
-  // last two kinds of bus that asked.
-  float BendSpeed(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
-                  float reach) const;
+  Bend BendAt(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
+              float reach) const;
 
   // The leg from ground point `from` to `to` that ends at point `index`: its length and its
   // direction (the difference divided by the length; zero for a leg of no length). Kept per
@@ -71,12 +71,12 @@ class WaypointRoute : public engine::Component {
   struct KeptBend {
     glm::vec2 in{0.0f};
     glm::vec2 out{0.0f};
-    Bend bend{0.0f, 0.0f};
+    float angle = 0.0f;
+    float tanHalf = 0.0f;
     bool known = false;
     KeptSpeed speeds[2];
     int older = 0;  // the speed to replace next
   };
-  KeptBend& Kept(int index, glm::vec2 in, glm::vec2 out) const;
   mutable std::vector<KeptBend> bends_;
 };
 
