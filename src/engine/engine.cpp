@@ -446,15 +446,7 @@ void Engine::Step(double frameSeconds) {
   }
 
   FlushDestroyed();
-  if (scriptsRemoved_) {
-    scriptsRemoved_ = false;
-    std::erase(scripts_, static_cast<Script*>(nullptr));
-    ticking_.assign((scripts_.size() + 63) / 64, 0);
-    for (std::size_t i = 0; i < scripts_.size(); ++i) {
-      scripts_[i]->slot_ = i;
-      SyncTicking(*scripts_[i]);
-    }
-  }
+  DropRemovedScripts();
   current = outer;
 }
 
@@ -466,7 +458,18 @@ void Engine::CoveredFrame(double frameSeconds) {
   Time::unscaledTime_ += frameSeconds;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
   FlushDestroyed();
+  DropRemovedScripts();
+}
+
+void Engine::DropRemovedScripts() {
+  if (!scriptsRemoved_) return;
+  scriptsRemoved_ = false;
   std::erase(scripts_, static_cast<Script*>(nullptr));
+  ticking_.assign((scripts_.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    scripts_[i]->slot_ = i;
+    SyncTicking(*scripts_[i]);
+  }
 }
 
 void Engine::SetCoverCheck(std::function<bool()> covered) {

@@ -159,6 +159,8 @@ class Engine {
   // Whether to call a script's per-step hooks: live and started, one bit per entry of
   // `scripts_`, so the frame loop skips whole runs of idle scripts at once.
   void SyncTicking(Script& script);
+  // Closes the gaps that destroyed scripts left in `scripts_`, renumbering the rest.
+  void DropRemovedScripts();
   // Calls `hook` on each ticking script in order, reading each one's bit when its turn comes.
   template <class Hook>
   void ForEachTicking(Hook hook);

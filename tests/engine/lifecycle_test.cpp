@@ -184,6 +184,39 @@ TEST_F(LifecycleTest, ScriptsSwitchedInAFrameAreCalledByTheirStateWhenTheirTurnC
                              "third:LateUpdate", "fourth:LateUpdate", "fourth:LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, ScriptsDestroyedWhileTheGameIsCoveredLeaveTheOthersInOrder) {
+  Recorder* second = nullptr;
+  Recorder* third = nullptr;
+  engine.buildList().Add("first", [&](Engine& e) {
+    e.CreateObject("first").AddComponent<Recorder>();
+    second = &e.CreateObject("second").AddComponent<Recorder>();
+    third = &e.CreateObject("third").AddComponent<Recorder>();
+  });
+  ASSERT_TRUE(engine.RequestLoad(0));
+  engine.Step(0.01);
+  calls.clear();
+  bool covered = true;
+  engine.SetCoverCheck([&covered] { return covered; });
+  Destroy(second->gameObject());
+  engine.Step(0.01);  // only the device's services run, and the destroyed go
+  EXPECT_EQ(Take(), (std::vector<std::string>{"second:OnDisable", "second:OnDestroy"}));
+  covered = false;
+  auto updates = [] {
+    std::vector<std::string> out;
+    for (const std::string& call : Take()) {
+      if (call.find(":Update") != std::string::npos) out.push_back(call);
+    }
+    return out;
+  };
+  engine.Step(0.01);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"first:Update", "third:Update"}));
+  third->SetEnabled(false);
+  engine.Step(0.01);
+  third->SetEnabled(true);
+  engine.Step(0.01);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"first:Update", "first:Update", "third:Update"}));
+}
+
 TEST_F(LifecycleTest, FindsActiveObjectsByNameOrParentPath) {
   GameObject& panelA = engine.CreateObject("panelA");
   GameObject& panelB = engine.CreateObject("panelB");
