@@ -94,7 +94,7 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
     std::vector<Collider*> colliders;
     std::vector<Transform*> movers;
     for (int i = 0; i < 90; ++i) {
-      GameObject& o = engine.CreateObject("v" + std::to_string(i));
+      GameObject& o = engine.CreateObject(std::to_string(i));
       o.AddComponent<Ear>();
       o.transform().SetPosition(
           {number(-layout.spreadX, layout.spreadX), 0, number(-layout.spreadZ, layout.spreadZ)});
