@@ -88,6 +88,9 @@ class Engine {
   // Used by objects, components and routines.
   void Attach(GameObject& object, Component& component);
   void HierarchyChanged(GameObject& object);
+  // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
+  // is worked out from them (a collider's body) is kept until then.
+  std::uint64_t structureStamp() const { return structureStamp_; }
   void Refresh(Behaviour& behaviour);
   Coroutine StartRoutine(Script& owner, Routine routine);
   void StopRoutine(Script& owner, Coroutine routine);
@@ -153,7 +156,17 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
 
+  // Whether to call a script's per-step hooks: live and started, one bit per entry of
+  // `scripts_`, so the frame loop skips whole runs of idle scripts at once.
+  void SyncTicking(Script& script);
+  // Closes the gaps that destroyed scripts left in `scripts_`, renumbering the rest.
+  void DropRemovedScripts();
+  // Calls `hook` on each ticking script in order, reading each one's bit when its turn comes.
+  template <class Hook>
+  void ForEachTicking(Hook hook);
   std::vector<Script*> scripts_;
+  std::vector<std::uint64_t> ticking_;
+  bool scriptsRemoved_ = false;
   std::vector<Script*> startQueue_;
   std::vector<Script*> startScratch_;
   std::vector<Rigidbody*> bodies_;
@@ -165,11 +178,16 @@ class Engine {
   struct Volume {
     Collider* collider;
     Rigidbody* body;
-    float low, high;  // extent along x, for the sweep
+    float low, high;  // extent along the sweep's axis
     vec3 center;
     float reach;  // radius of a sphere around the whole volume
   };
-  std::vector<Volume> volumes_;
+  void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
+  std::uint64_t structureStamp_ = 1;
+  // Solid volumes never report to each other, so the sweep pairs triggers with triggers and
+  // triggers with solids only; a crowd of buses costs nothing among itself.
+  std::vector<Volume> triggers_;
+  std::vector<Volume> solids_;
   double physicsTime_ = 0.0;
 
   std::vector<RoutineRecord> routines_;

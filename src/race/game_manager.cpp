@@ -303,7 +303,13 @@ void GameManager::Update() {
 
 void GameManager::CheckBusPosition() {
   // Only a strictly higher count swaps, so ties keep the order the standings already had.
+  // Standings already in order (most frames) would see no swap at all.
   const std::size_t n = position_cars.size();
+  bool ordered = true;
+  for (std::size_t i = 1; i < n && ordered; ++i) {
+    ordered = position_cars[i]->waypointsPassed <= position_cars[i - 1]->waypointsPassed;
+  }
+  if (ordered) return;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t k = n - 1; k > i; --k) {
       if (position_cars[k]->waypointsPassed > position_cars[i]->waypointsPassed) {
