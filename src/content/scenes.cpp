@@ -50,6 +50,7 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
     }
   }
   list.Add("Sandbox", ReadingOnce(SceneFromFile("Sandbox")));
+  list.Add("EditorDrawing", BuildEditorDrawing);
 }
 
 }  // namespace content
