@@ -204,4 +204,23 @@ TEST_F(DrawingTest, NothingActsOutsideTheEditorView) {
   EXPECT_EQ(dot.lookkNess, 0.0f);
 }
 
+// What a scene file gives the drawings reaches them through the registry.
+TEST_F(DrawingTest, SceneFilesSetTheDrawingsByName) {
+  editordebug::RegisterScripts();
+  for (const char* name : {"DotProductTest", "LookatRadial", "SpaceTransform", "VectorsTest"}) {
+    EXPECT_NE(engine::ScriptRegistry::Find(name), nullptr) << name;
+  }
+  const engine::ScriptInfo* info = engine::ScriptRegistry::Find("SpaceTransform");
+  engine::GameObject& frame = engine_.CreateObject("frame");
+  auto& space = static_cast<SpaceTransform&>(info->add(frame));
+  const engine::FieldSlot* point = info->Field("worldSpacePoint");
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->set(space, std::vector<float>{1.5f, -2.0f}), "");
+  EXPECT_EQ(space.worldSpacePoint, (engine::vec2{1.5f, -2.0f}));
+  EXPECT_NE(point->set(space, std::vector<float>{1.0f}), "");
+  EXPECT_EQ(space.worldSpacePoint, (engine::vec2{1.5f, -2.0f}));
+  EXPECT_EQ(info->Field("childTransform")->set(space, &engine_.CreateObject("child", &frame)), "");
+  EXPECT_NE(space.childTransform, nullptr);
+}
+
 }  // namespace
