@@ -1,5 +1,3 @@
-#include "ads/hook_scripts.h"
-
 #include "ads/demo_ads.h"
 #include "ads/on_enable_disable_button.h"
 #include "ads/on_enable_disable_dialogues.h"
@@ -51,15 +49,3 @@ const engine::ScriptInfo& OnEnableDisableDialogues::Info() {
           .Done();
   return info;
 }
-
-namespace ads {
-
-void RegisterHookScripts() {
-  for (const engine::ScriptInfo* info :
-       {&ShowHideRectangleAds::Info(), &DemoADS::Info(), &OnEnableDisableEventHandler::Info(),
-        &OnEnableDisableButton::Info(), &OnEnableDisableDialogues::Info()}) {
-    engine::ScriptRegistry::Add(*info);
-  }
-}
-
-}  // namespace ads

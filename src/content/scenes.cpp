@@ -50,7 +50,7 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
     }
   }
   list.Add("Sandbox", ReadingOnce(SceneFromFile("Sandbox")));
-  list.Add("EditorDrawing", BuildEditorDrawing);
+  list.Add("EditorDrawing", EditorDrawingScene());
 }
 
 }  // namespace content

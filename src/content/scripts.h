@@ -9,5 +9,6 @@ void RegisterScripts();
 // Content's own controllers.
 void RegisterSandboxScripts();
 void RegisterRaceSceneScripts();
+void RegisterEditorDrawingScripts();
 
 }  // namespace content
