@@ -31,7 +31,9 @@ class EditorDrawingScreen : public engine::Script {
 };
 
 void PlaceDrawings(SceneBuild& build) {
-  build.Node("SceneCamera").AddComponent<engine::Camera>().viewSize = 10.0f;
+  auto& camera = build.Node("SceneCamera").AddComponent<engine::Camera>();
+  camera.viewSize = 5.0f;
+  camera.sideView = true;
   // An observer facing along x, with one object on its right and one behind its left.
   build.Node("onTheRight").transform().SetPosition({3.0f, 1.0f, 0.0f});
   build.Node("onTheLeft").transform().SetPosition({-3.0f, 1.0f, 0.0f});
