@@ -27,6 +27,23 @@ TEST_F(RaceMenuPanels, ExitDialogShowsTheRectangleWhileOpen) {
   }
 }
 
+// The stunt menu's "Rate Us" button turns off for good once the player has rated.
+TEST_F(RaceMenuPanels, StuntMenuRateButtonTurnsOffOnceRated) {
+  OpenRaceMenu();
+  Click("StuntLevelsButton");
+  Run(0.3);
+  ASSERT_EQ(Scene(), "MainMenu");
+  auto* rate = Script<engine::Button>("Ad");
+  ASSERT_NE(rate, nullptr);
+  EXPECT_TRUE(rate->interactable);
+  Store("AlreadyRated", 1);
+  Frames(1);
+  EXPECT_FALSE(rate->interactable);
+  Store("AlreadyRated", 0);
+  Frames(2);
+  EXPECT_FALSE(rate->interactable);
+}
+
 class RacePanels : public race_test::RaceTest {};
 
 TEST_F(RacePanels, PauseAndFailedPanelsShowTheRectangle) {
