@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,32 @@ class ReadOnce {
   ~ReadOnce();
   ReadOnce(const ReadOnce&) = delete;
   ReadOnce& operator=(const ReadOnce&) = delete;
+};
+
+// A file's text as read, with the file's identity from one stat just before (device, inode,
+// size, modification and change times): while a later stat says the same, the file still holds
+// that text. A file changed too shortly before it was read for its times to tell a later change
+// apart is compared by its text instead, until its times are old enough.
+class FileText {
+ public:
+  // Nothing when the file cannot be read.
+  static std::optional<FileText> Read(const std::filesystem::path& file);
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& text() const { return text_; }
+  // Whether the file still holds text().
+  bool Unchanged();
+
+  struct Identity {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+ private:
+  std::filesystem::path path_;
+  std::string text_;
+  Identity identity_;
+  bool settled_ = false;  // the identity alone tells
 };
 
 // Where the data files are; set once when the scenes are registered.

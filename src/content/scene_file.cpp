@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -62,40 +57,6 @@ json* Descendant(json& node, std::string_view path) {
   return at;
 }
 
-// A scene file with its prefab uses replaced, kept while neither it nor a prefab it read has
-// changed: building the scene again reads each file once and parses none again.
-struct FileStamp {
-  std::filesystem::path path;
-  std::string text;
-};
-std::string Contents(const std::filesystem::path& path) {
-  std::string text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return text;
-  char chunk[16384];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-    text.append(chunk, got);
-  }
-  std::fclose(file);
-  return text;
-}
-
-// Whether the file still holds `text`: one read of one byte more than the text, so a
-// longer file shows too.
-bool Holds(const std::filesystem::path& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  static std::string buffer;
-  buffer.resize(text.size() + 1);
-  std::size_t at = 0;
-  for (ssize_t got;
-       at < buffer.size() && (got = ::read(fd, buffer.data() + at, buffer.size() - at)) > 0;) {
-    at += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  return at == text.size() && std::memcmp(buffer.data(), text.data(), at) == 0;
-}
-
 // A node checked and read into what building it takes; the texts of fields and buttons stay
 // in the expanded tree they point into, which lives as long as the node.
 struct NodeSpec {
@@ -128,15 +89,17 @@ struct NodeSpec {
   std::vector<NodeSpec> children;
 };
 
+// A scene file with its prefab uses replaced, kept while neither it nor a prefab it read has
+// changed: building the scene again parses no file again and reads one only while its times
+// cannot tell.
 struct ExpandedScene {
-  std::vector<FileStamp> files;  // the scene file and every prefab read for it
+  std::vector<FileText> files;  // the scene file and every prefab read for it
   std::vector<json> tops;
   std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
   std::vector<NodeSpec> compiled;                    // the tops, checked
   std::map<std::string, NodeSpec, std::less<>> compiledPrefabs;
-  bool Fresh() const {
-    return std::all_of(files.begin(), files.end(),
-                       [](const FileStamp& f) { return Holds(f.path, f.text); });
+  bool Fresh() {
+    return std::all_of(files.begin(), files.end(), [](FileText& f) { return f.Unchanged(); });
   }
 };
 
@@ -216,12 +179,10 @@ class SceneLoader {
 
  private:
   DataFile Load(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
-      throw DataError(fmt::format("{}: cannot be read", file.string()));
-    }
-    std::string text = Contents(file);
-    DataFile data = DataFile::Parse(text, file.string());
-    scene_->files.push_back({file, std::move(text)});
+    std::optional<FileText> read = FileText::Read(file);
+    if (!read) throw DataError(fmt::format("{}: cannot be read", file.string()));
+    DataFile data = DataFile::Parse(read->text(), file.string());
+    scene_->files.push_back(std::move(*read));
     return data;
   }
 

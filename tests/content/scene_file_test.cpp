@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/data_file.h"
@@ -90,6 +92,10 @@ class SceneFileTest : public ::testing::Test {
   // Builds a scene whose objects are `objects` (JSON list text).
   void Build(const std::string& objects, content::ProceduralPart part = {}) {
     Write("scenes/T.json", R"J({ "scene": "T", "objects": )J" + objects + "}");
+    Load(std::move(part));
+  }
+  // Builds "T" as its files stand.
+  void Load(content::ProceduralPart part = {}) {
     engine_.buildList().Clear();
     engine_.buildList().Add("T", content::SceneFromFile("T", std::move(part)));
     ASSERT_TRUE(engine_.RequestLoad(0));
@@ -361,6 +367,47 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
     EXPECT_NE(Find("dataErrorTxt")->GetComponent<engine::Text>()->text.find(c.says),
               std::string::npos)
         << c.what;
+  }
+}
+
+// A kept scene and a data file read again must follow their files, also when a file is
+// rewritten in place with the same size at once after it was read, and when it had been
+// written well before (so only its times can tell).
+TEST_F(SceneFileTest, AFileRewrittenWithTheSameSizeIsSeenOnTheNextBuild) {
+  auto scene = [](const std::string& caption) {
+    return R"J({ "scene": "T", "objects": [ { "name": "P", "children": [
+      { "name": "caption", "text": ")J" +
+           caption + R"J(" }, { "prefab": "Tag" } ] } ] })J";
+  };
+  auto tag = [](const std::string& text) {
+    return R"J({ "name": "tag", "text": ")J" + text + R"J(" })J";
+  };
+  auto text = [&](std::string_view path) {
+    engine::GameObject* o = Find(path);
+    return o ? o->GetComponent<engine::Text>()->text : "(none)";
+  };
+  const std::filesystem::path data = dir_ / "data.json";
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "written well before the build" : "written just before the build");
+    Write("scenes/T.json", scene("one"));
+    Prefab("Tag", tag("AAAA"));
+    Write("data.json", R"J({ "n": 1 })J");
+    // Past the coarsest step of a file system's times.
+    if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    Load();
+    EXPECT_EQ(text("P/caption"), "one");
+    EXPECT_EQ(text("P/tag"), "AAAA");
+    EXPECT_EQ(content::DataFile::Load(data).root()["n"], 1);
+    Load();  // kept: the same tree again
+    EXPECT_EQ(text("P/tag"), "AAAA");
+
+    Write("scenes/T.json", scene("two"));
+    Prefab("Tag", tag("BBBB"));
+    Write("data.json", R"J({ "n": 2 })J");
+    Load();
+    EXPECT_EQ(text("P/caption"), "two");
+    EXPECT_EQ(text("P/tag"), "BBBB");
+    EXPECT_EQ(content::DataFile::Load(data).root()["n"], 2);
   }
 }
 
