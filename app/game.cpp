@@ -10,6 +10,7 @@
 #include "app/level_commands.h"
 #include "app/race_commands.h"
 #include "app/state_fields.h"
+#include "app/view_commands.h"
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -69,6 +70,7 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
     script->AddEarlierLog(startLog_->Lines());
     startLog_.reset();
   }
+  AddViewCommands(*script);
   return script;
 }
 

@@ -40,10 +40,6 @@ bool SameNumber(double value, double wanted) {
   return std::abs(value - wanted) <= 1e-5 * std::max(1.0, std::abs(wanted));
 }
 
-Outcome NotYet(const Words&) {
-  return Outcome::CannotRun("not available yet");
-}
-
 }  // namespace
 
 struct PlayScript::LogLines {
@@ -87,10 +83,7 @@ PlayScript::PlayScript(engine::Engine& engine, std::ostream& out)
     : engine_(engine),
       out_(out),
       log_(std::make_unique<LogLines>()),
-      sounds_(std::make_unique<SoundLog>()) {
-  for (const char* verb : {"drive", "race", "ad", "clock"}) commands_[verb] = NotYet;
-  expectations_["ad"] = NotYet;
-}
+      sounds_(std::make_unique<SoundLog>()) {}
 
 PlayScript::~PlayScript() = default;
 

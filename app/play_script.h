@@ -50,7 +50,7 @@ class PlayScript {
   PlayScript& operator=(const PlayScript&) = delete;
 
   // Commands of the layers above the engine (`drive`, `race`, `ad`, `clock`) and their
-  // `expect` subjects (`expect ad ...`); until a layer adds its own they are not available.
+  // `expect` subjects (`expect ad ...`), added by the game when it makes the script.
   void AddCommand(std::string verb, Command command);
   void AddExpectation(std::string subject, Command check);
   // Class-level state that `expect field Class.field == VALUE` reads, as text; never written.

@@ -15,6 +15,7 @@
 
 #include "app/window/key_map.h"
 #include "app/window/pictures.h"
+#include "app/window/player_view_layer.h"
 #include "app/window/sound.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -236,6 +237,7 @@ void GameWindow::Draw() {
   const int count = world_.DrawCountdown(canvas_, safe_);
   if (count != countdownShown_ && sound_ != nullptr && count >= 0) sound_->Countdown(count);
   countdownShown_ = count;
+  DrawPlayerView(canvas_);
   ads_.DrawViews(canvas_);
   ads_.DrawFullScreen(canvas_);
   DrawToast();
@@ -275,7 +277,10 @@ bool GameWindow::HandleEvents() {
       case SDL_KEYUP: {
         if (e.key.repeat != 0) break;
         const bool down = e.type == SDL_KEYDOWN;
-        if (const engine::Key* key = KeyOf(e.key.keysym.scancode)) {
+        const engine::Key* key = KeyOf(e.key.keysym.scancode);
+        if (down && key != nullptr && *key == engine::Key::Escape && ClosePlayerView()) {
+          // The back key closed the platform's view; the game does not see it.
+        } else if (key != nullptr) {
           engine::Input::SetKey(*key, down);
           if (down && *key == engine::Key::Escape) BackKey();
         } else if (down && e.key.keysym.scancode == SDL_SCANCODE_F3) {
@@ -340,6 +345,7 @@ void GameWindow::BackKey() {
 void GameWindow::PointerDown(float x, float y) {
   ui_.SetPressed(0);
   if (ads_.Press(canvas_, x, y)) return;
+  if (ClosePlayerView()) return;  // the view covers the game
   const UiLayer::Hit hit = ui_.HitAt(x, y);
   if (hit.top != nullptr) {
     if (hit.button != nullptr && hit.button->CanClick()) {

@@ -495,13 +495,15 @@ void WorldView::DrawShapes(const Canvas& canvas, const GroundView& view, bool ed
                  s.y);
   }
   if (editorView) {
+    // A camera that looks along z sees the x-y plane: height stands where depth would.
+    const bool side = mainCamera_ != nullptr && mainCamera_->sideView;
+    const float lift = side ? view.cz - mainCamera_->transform().position().y : 0.0f;
+    auto at = [&](const engine::vec3& p) { return view.ToScreen(p.x, side ? p.y + lift : p.z); };
     for (const engine::Gizmos::Line& l : engine::Gizmos::lines()) {
-      paint.Segment(view.ToScreen(l.from.x, l.from.z), view.ToScreen(l.to.x, l.to.z), 1.0f,
-                    ToSdl(l.color));
+      paint.Segment(at(l.from), at(l.to), 1.0f, ToSdl(l.color));
     }
     for (const engine::Gizmos::Sphere& s : engine::Gizmos::spheres()) {
-      paint.WireCircle(view.ToScreen(s.center.x, s.center.z), s.radius * view.scale,
-                       ToSdl(s.color));
+      paint.WireCircle(at(s.center), s.radius * view.scale, ToSdl(s.color));
     }
   }
 }

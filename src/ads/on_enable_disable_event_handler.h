@@ -5,11 +5,14 @@
 #include "ads/game_event.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 // Raises its events when its panel opens and closes, and shows a dialog on every
 // `counter`-th opening counted over all panels that carry one.
 class OnEnableDisableEventHandler : public engine::Script {
  public:
+  static const engine::ScriptInfo& Info();
+
   // Openings of every such panel in this run.
   static int dialogueShowCounter;
   static void ResetForTests();

@@ -29,6 +29,15 @@ AudioScript& AudioScript::AddTo(engine::GameObject& object) {
   return player;
 }
 
+const engine::ScriptInfo& AudioScript::Info() {
+  static const engine::ScriptInfo info = [] {
+    engine::ScriptInfo made = engine::DescribeScript<AudioScript>("AudioScript").Done();
+    made.add = [](engine::GameObject& o) -> engine::Script& { return AddTo(o); };
+    return made;
+  }();
+  return info;
+}
+
 // No check for an earlier player: the newest one wins.
 void AudioScript::Awake() {
   instance = this;

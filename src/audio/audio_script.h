@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 // The cue player: one audio source and the game's short cues. Every cue is a one-shot on that
 // source, so cues overlap and never cut each other off. Controllers reach it through
@@ -15,6 +16,8 @@ class AudioScript : public engine::Script {
 
   // Adds an audio source and a cue player with the game's clips to `object`.
   static AudioScript& AddTo(engine::GameObject& object);
+  // A scene file's "AudioScript" component is the whole player of AddTo.
+  static const engine::ScriptInfo& Info();
 
   // Set in the scene.
   const engine::AudioClip* levelCompleteClip = nullptr;

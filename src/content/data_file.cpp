@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -29,12 +35,154 @@ void SetContentDir(std::filesystem::path dir) {
   Dir() = std::move(dir);
 }
 
+namespace {
+
+struct OnceCache {
+  int depth = 0;
+  std::map<std::string, DataFile, std::less<>> files;
+};
+OnceCache& Once() {
+  static OnceCache cache;
+  return cache;
+}
+
+}  // namespace
+
+ReadOnce::ReadOnce() {
+  ++Once().depth;
+}
+ReadOnce::~ReadOnce() {
+  if (--Once().depth == 0) Once().files.clear();
+}
+
 DataFile DataFile::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw DataError(fmt::format("{}: cannot be read", file.string()));
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  OnceCache& once = Once();
+  if (once.depth > 0) {
+    if (auto known = once.files.find(file.string()); known != once.files.end()) {
+      return known->second;
+    }
+  }
+  DataFile data = Read(file);
+  if (once.depth > 0) once.files.emplace(file.string(), data);
+  return data;
+}
+
+DataFile DataFile::Read(const std::filesystem::path& file) {
+  // The file as it was parsed last, while it holds the same text.
+  static std::map<std::string, std::pair<FileText, DataFile>, std::less<>> parsed;
+  auto known = parsed.find(file.native());
+  if (known != parsed.end() && known->second.first.Unchanged()) return known->second.second;
+  std::optional<FileText> read = FileText::Read(file);
+  if (!read) throw DataError(fmt::format("{}: cannot be read", file.string()));
+  if (known != parsed.end() && known->second.first.text() == read->text()) {
+    known->second.first = std::move(*read);
+    return known->second.second;
+  }
+  DataFile data = Parse(read->text(), file.string());
+  parsed.insert_or_assign(file.native(), std::pair{std::move(*read), data});
+  return data;
+}
+
+namespace {
+
+using Identity = FileText::Identity;
+
+// Longer than the coarsest step of any file system's change times (two seconds): a file
+// whose change time is older than this when it is read shows any later change as a later
+// change time.
+constexpr long long kSettledNs = 2'000'000'000;
+
+long long Ns(const timespec& t) {
+  return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+Identity Of(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size), Ns(st.st_mtim), Ns(st.st_ctim)};
+}
+
+// The file system's clock, read before the stat it is compared with; only whether a file
+// must be compared by its text depends on it.
+long long NowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Ns(now);
+}
+
+bool Settled(const Identity& id, long long readAt) {
+  return id.changedNs < readAt - kSettledNs;
+}
+
+// Reads up to `limit` bytes into `into`; false on a read error.
+bool ReadUpTo(int fd, std::string& into, std::size_t limit) {
+  into.resize(limit);
+  std::size_t at = 0;
+  while (at < limit) {
+    const ssize_t got = ::read(fd, into.data() + at, limit - at);
+    if (got < 0) return false;
+    if (got == 0) break;
+    at += static_cast<std::size_t>(got);
+  }
+  into.resize(at);
+  return true;
+}
+
+class Fd {
+ public:
+  explicit Fd(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  // The open file's identity; nothing when it is not a regular file.
+  std::optional<Identity> Stat() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Of(st);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::optional<FileText> FileText::Read(const std::filesystem::path& file) {
+  const long long now = NowNs();
+  Fd fd(file);
+  std::optional<Identity> id = fd.Stat();
+  if (!id) return std::nullopt;
+  FileText read;
+  read.path_ = file;
+  read.identity_ = *id;
+  // One byte more than the size, so a file that grew while it was read is read whole.
+  std::string text;
+  if (!ReadUpTo(fd.get(), text, static_cast<std::size_t>(id->size) + 1)) return std::nullopt;
+  for (std::string more; text.size() > static_cast<std::size_t>(id->size);) {
+    if (!ReadUpTo(fd.get(), more, 16384)) return std::nullopt;
+    if (more.empty()) break;
+    text += more;
+  }
+  read.text_ = std::move(text);
+  read.settled_ = Settled(read.identity_, now);
+  return read;
+}
+
+bool FileText::Unchanged() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0 || Of(st) != identity_) return false;
+  if (settled_) return true;
+  // Changed too recently for the times to tell: the text decides.
+  const long long now = NowNs();
+  Fd fd(path_);
+  if (fd.Stat() != identity_) return false;
+  static std::string buffer;
+  if (!ReadUpTo(fd.get(), buffer, text_.size() + 1) || buffer != text_) return false;
+  settled_ = Settled(identity_, now);
+  return true;
 }
 
 namespace {
@@ -125,7 +273,8 @@ class TrackingReader {
 DataFile DataFile::Parse(std::string_view text, std::string name) {
   DataFile data;
   data.name_ = std::move(name);
-  TrackingReader reader(data.root_, data.name_);
+  nlohmann::json root;
+  TrackingReader reader(root, data.name_);
   try {
     nlohmann::json::sax_parse(text, &reader);
   } catch (const nlohmann::json::exception& e) {
@@ -139,6 +288,7 @@ DataFile DataFile::Parse(std::string_view text, std::string name) {
     if (field.empty()) throw DataError(fmt::format("{}: the file {}", data.name_, problem));
     throw DataError(fmt::format("{}: field {} {}", data.name_, Quote(field), problem));
   }
+  data.root_ = std::make_shared<const nlohmann::json>(std::move(root));
   return data;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,10 +26,12 @@ class DataError : public std::runtime_error {
 class DataFile {
  public:
   static DataFile Load(const std::filesystem::path& file);
+  // Reads the file even while a ReadOnce lives.
+  static DataFile Read(const std::filesystem::path& file);
   // For tests: a file's text without the file.
   static DataFile Parse(std::string_view text, std::string name);
 
-  const nlohmann::json& root() const { return root_; }
+  const nlohmann::json& root() const { return *root_; }
   const std::string& name() const { return name_; }
 
   // `where` is the path of `object` in the file ("" for the root, "levels[3]").
@@ -67,7 +71,44 @@ class DataFile {
 
  private:
   std::string name_;
-  nlohmann::json root_;
+  // Shared: a file read again unchanged is not parsed again.
+  std::shared_ptr<const nlohmann::json> root_ = std::make_shared<const nlohmann::json>();
+};
+
+// While one lives (a scene being built), each data file is read and parsed once: a second
+// Load of the same file gets the first one's contents.
+class ReadOnce {
+ public:
+  ReadOnce();
+  ~ReadOnce();
+  ReadOnce(const ReadOnce&) = delete;
+  ReadOnce& operator=(const ReadOnce&) = delete;
+};
+
+// A file's text as read, with the file's identity from one stat just before (device, inode,
+// size, modification and change times): while a later stat says the same, the file still holds
+// that text. A file changed too shortly before it was read for its times to tell a later change
+// apart is compared by its text instead, until its times are old enough.
+class FileText {
+ public:
+  // Nothing when the file cannot be read.
+  static std::optional<FileText> Read(const std::filesystem::path& file);
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& text() const { return text_; }
+  // Whether the file still holds text().
+  bool Unchanged();
+
+  struct Identity {
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const Identity&) const = default;
+  };
+
+ private:
+  std::filesystem::path path_;
+  std::string text_;
+  Identity identity_;
+  bool settled_ = false;  // the identity alone tells
 };
 
 // Where the data files are; set once when the scenes are registered.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/data_file.h"
+#include "content/level_mission.h"
 #include "content/menu_widgets.h"
 #include "content/scene_file.h"
 #include "content/stunt_data.h"
@@ -85,7 +86,10 @@ class Builder {
     build.Node("Canvas/nitrobar").SetActive(level_.scene == "CityStuntMode");
 
     BuildWorld(build.Node("Bike"));
-    if (level_.mission) BuildMission();
+    if (level_.mission) {
+      BuildMission();
+      AttachMissionControllers(holder_->scene);
+    }
   }
 
   static void Set(SceneBuild& build, std::string_view path, const std::string& text) {

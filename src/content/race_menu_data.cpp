@@ -1,5 +1,8 @@
 #include "content/race_menu_data.h"
 
+#include "frontend/level_selection.h"
+#include "gamestate/race_state.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -11,14 +14,12 @@ namespace content {
 namespace {
 
 constexpr int kMaxCash = 10'000'000;
-// What the race scene can hold: three lap times, seven opponent buses.
-constexpr int kMaxLaps = 3;
-constexpr int kMaxOpponents = 7;
+constexpr int kMaxLaps = gamestate::RaceParameters::kMaxLaps;
+constexpr int kMaxOpponents = gamestate::RaceParameters::kMaxOpponents;
 // What the race menu has room for.
 constexpr std::size_t kMaxTournaments = 8;
 constexpr std::size_t kMaxVehicles = 12;
 // The tournament draws its races from tracks 1 to 6; the track panel has room for 12.
-constexpr std::size_t kTournamentTracks = 6;
 constexpr std::size_t kMostTracks = 12;
 
 std::string RaceType(const DataFile& data, const nlohmann::json& entry, std::string_view at) {
@@ -44,12 +45,15 @@ std::string Link(const DataFile& data, std::string_view field) {
 int RaceTrackCount() {
   DataFile data = Open("tracks.json");
   return static_cast<int>(
-      data.Array(data.root(), "", "tracks", kTournamentTracks, kMostTracks).size());
+      data.Array(data.root(), "", "tracks", gamestate::TournamentState::kTournamentTracks,
+                 kMostTracks)
+          .size());
 }
 
 std::vector<CareerLevel> LoadCareer(int trackCount) {
   DataFile data = Open("career.json");
-  const auto& list = data.Array(data.root(), "", "levels", kCareerLevels, kCareerLevels);
+  const auto& list =
+      data.Array(data.root(), "", "levels", LevelSelection::kLevels, LevelSelection::kLevels);
   std::vector<CareerLevel> levels;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = DataFile::Item("", "levels", i);
@@ -103,7 +107,8 @@ std::vector<ShowroomVehicle> LoadVehicles() {
 
 std::vector<std::string> LoadOpponentNames() {
   DataFile data = Open("opponents.json");
-  const auto& list = data.Array(data.root(), "", "names", kOpponentIdentities, kOpponentIdentities);
+  const auto& list = data.Array(data.root(), "", "names", gamestate::TournamentState::kIdentities,
+                                gamestate::TournamentState::kIdentities);
   std::vector<std::string> names;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string field = DataFile::Item("", "names", i);

@@ -38,9 +38,6 @@ struct MenuLinks {
   std::string publisher;  // the publisher's page: more games
 };
 
-inline constexpr int kCareerLevels = 15;
-inline constexpr int kOpponentIdentities = 9;
-
 std::vector<CareerLevel> LoadCareer(int trackCount);  // career.json
 std::vector<Tournament> LoadTournaments();            // tournaments.json
 std::vector<ShowroomVehicle> LoadVehicles();          // vehicles.json

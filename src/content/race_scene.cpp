@@ -10,18 +10,21 @@
 
 #include "audio/audio_script.h"
 #include "content/data_file.h"
-#include "content/menu_widgets.h"
-#include "content/race_menu.h"
+#include "content/menu_fills.h"
 #include "content/race_menu_data.h"
+#include "content/scene_file.h"
 #include "content/scenes.h"
+#include "content/scripts.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "gamestate/race_state.h"
 #include "garage/bus_spcifications.h"
 #include "race/ai_car_pointer_script.h"
 #include "race/bus_speed_recorder.h"
@@ -133,7 +136,8 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.names = menu.opponentNames;
 
   const DataFile race = DataFile::Load(dir / "race.json");
-  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1, kMostOpponentBuses);
+  const auto& rivals =
+      race.Array(race.root(), "", "opponentBuses", 1, gamestate::RaceParameters::kMaxOpponents);
   std::vector<std::string> rivalNames;
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const std::string at = DataFile::Item("", "opponentBuses", i);
@@ -185,6 +189,14 @@ class MessageLine : public engine::Script {
   engine::Text* label = nullptr;
   float seconds = 2.5f;
 
+  static const engine::ScriptInfo& Info() {
+    static const engine::ScriptInfo info = engine::DescribeScript<MessageLine>("MessageLine")
+                                               .Field("label", &MessageLine::label)
+                                               .Field("seconds", &MessageLine::seconds)
+                                               .Done();
+    return info;
+  }
+
  protected:
   void OnEnable() override {
     shownAt_ = engine::Time::time();
@@ -210,26 +222,19 @@ class Builder {
   Builder(engine::Engine& e, const RaceData& data, const RaceMenuData& menu)
       : e_(e), data_(data), menu_(menu) {}
 
-  void Build() {
-    GameObject& root = e_.CreateObject("GameManager");
-    gm_ = &root.AddComponent<GameManager>();
-    root.AddComponent<LevelManagerScript>();
-    AudioScript::AddTo(e_.CreateObject("AudioScript"));
+  // The roads, buses, cameras and map, before the HUD and the panels of the scene file.
+  void BuildWorld(GameManager& gm) {
+    gm_ = &gm;
     gm_->randomNames = data_.names;
-
     BuildTracks();
     BuildCars();
     BuildOpponents();
     BuildTraffic();
     BuildCameras();
     BuildMap();
-    BuildHud();
-    BuildLineup();
-    BuildResult();
-    BuildFailed();
-    BuildPause();
-    BuildOtherPanels();
   }
+
+  const std::vector<WaypointsCounter*>& counters() const { return counters_; }
 
  private:
   static float Heading(vec2 from, vec2 to) {
@@ -254,36 +259,6 @@ class Builder {
     r.material.color = color;
     r.layer = layer;
     return r;
-  }
-
-  GameObject& Widget(std::string name, GameObject& parent, vec2 anchor, vec2 size,
-                     bool active = true) {
-    GameObject& o = widgets::Node(e_, std::move(name), parent, anchor, size);
-    if (!active) o.SetActive(false);
-    return o;
-  }
-
-  engine::Text& Label(std::string name, GameObject& parent, vec2 anchor, std::string_view text,
-                      vec2 size = {220, 30}, int fontSize = 18) {
-    auto& label = Widget(std::move(name), parent, anchor, size).AddComponent<engine::Text>();
-    label.SetText(text);
-    label.fontSize = fontSize;
-    return label;
-  }
-
-  GameObject& Panel(std::string name, bool active = false) {
-    GameObject& panel = Widget(std::move(name), *canvas_, {0.5f, 0.5f}, {900, 560}, active);
-    panel.AddComponent<engine::Image>().color = {0.05f, 0.08f, 0.15f, 0.92f};
-    return panel;
-  }
-
-  template <class F>
-  GameObject& Button(std::string name, GameObject& parent, vec2 anchor, std::string_view caption,
-                     F handler, bool active = true) {
-    GameObject& o = Widget(std::move(name), parent, anchor, {180, 50}, active);
-    o.AddComponent<engine::Button>().onClick = handler;
-    o.AddComponent<engine::Text>().SetText(caption);
-    return o;
   }
 
   void BuildTracks() {
@@ -509,146 +484,12 @@ class Builder {
     for (engine::Text3D* name : names) name->mapOnly = true;
   }
 
-  void BuildHud() {
-    canvas_ = &e_.CreateObject("Canvas");
-    canvas_->AddComponent<engine::UIRect>().size = {1280, 720};
-    GameObject& hud = Widget("hud", *canvas_, {0.5f, 0.5f}, {1280, 720});
-    // The banner takes the top middle and the minimap the top right corner.
-    gm_->timeTxt = &Label("timeTxt", hud, {0.5f, 0.17f}, "", {300, 36}, 24);
-    gm_->lapsOutOf = &Label("lapsOutOf", hud, {0.9f, 0.38f}, "", {200, 30}, 22);
-    gm_->positionOutOf = &Label("positionOutOf", hud, {0.9f, 0.44f}, "", {200, 30}, 22);
-    gm_->Gotxt = &Widget("Gotxt", hud, {0.5f, 0.3f}, {300, 80});
-    gm_->Gotxt->AddComponent<engine::Text>().SetText("GET READY");
-
-    GameObject& message = Widget("updateText", hud, {0.5f, 0.2f}, {500, 40}, false);
-    auto& messageText = message.AddComponent<engine::Text>();
-    messageText.fontSize = 28;
-    auto& line = message.AddComponent<MessageLine>();
-    line.label = &messageText;
-    line.seconds = data_.messageSeconds;
-    gm_->updateText = &message;
-
-    gm_->pausebutton = &Button(
-        "PauseButton", hud, {0.05f, 0.06f}, "II", [gm = gm_] { gm->PauseButton(); }, false);
-
-    GameObject& dial = Widget("SpeedMeter", hud, {0.9f, 0.85f}, {160, 160});
-    auto& meter = dial.AddComponent<SpeedMeter>();
-    meter.busSpeedText = &Label("busSpeedText", dial, {0.5f, 0.7f}, "0");
-    meter.needle = &Widget("needle", dial, {0.5f, 0.5f}, {6, 70}).transform();
-
-    GameObject& flame = Widget("nitroFlame", hud, {0.1f, 0.85f}, {60, 60});
-    auto& flames = flame.AddComponent<FlameAnimation>();
-    flames.Flame = &flame.AddComponent<engine::Image>();
-    flames.Flame->color = {1.0f, 0.5f, 0.1f, 0.9f};
-    flames.flame1 = "flame1";
-    flames.flame2 = "flame2";
-    flames.flame3 = "flame3";
-    flames.flame4 = "flame4";
-
-    GameObject& black = Widget("blackScreen", hud, {0.5f, 0.5f}, {1280, 720}, false);
-    black.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    for (WaypointsCounter* counter : counters_) counter->blackScreen = &black;
-
-    GameObject& rows = Widget("positionImages", hud, {0.1f, 0.3f}, {220, 320});
-    const std::size_t buses = data_.opponents.size() + 1;
-    for (std::size_t j = 0; j < buses; ++j) {
-      GameObject& row = Widget(fmt::format("positionImages[{}]", j), rows,
-                               {0.5f, 0.06f + 0.12f * static_cast<float>(j)}, {220, 34}, j == 0);
-      row.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.1f, 0.6f};
-      gm_->positionImages.push_back(&row);
-      gm_->Name_txt_on_positionimage.push_back(
-          &Label("Name_txt_on_positionimage", row, {0.6f, 0.5f}, ""));
-    }
-  }
-
-  void BuildLineup() {
-    GameObject& panel = Panel("lineupPanel", true);
-    Label("titleTxt", panel, {0.5f, 0.08f}, "STARTING GRID", {400, 40}, 28);
-    const std::size_t buses = data_.opponents.size() + 1;
-    for (std::size_t i = 0; i < buses; ++i) {
-      GameObject& entry = Widget(fmt::format("imagesAtStart[{}]", i), panel,
-                                 {0.5f, 0.18f + 0.09f * static_cast<float>(i)}, {600, 40}, i == 0);
-      Label("nameTxt", entry, {0.3f, 0.5f}, i == 0 ? "You" : "");
-      Label("busNameTxt", entry, {0.7f, 0.5f}, "");
-      gm_->imagesAtStart.push_back(&entry);
-    }
-    // Go closes the grid and starts the intro.
-    Button("GoButton", panel, {0.5f, 0.93f}, "GO", [gm = gm_, lineup = &panel] {
-      lineup->SetActive(false);
-      gm->GoButton();
-    });
-  }
-
-  void BuildResult() {
-    GameObject& panel = Panel("resultpanel");
-    gm_->resultpanel = &panel;
-    Label("titleTxt", panel, {0.5f, 0.06f}, "RACE RESULT", {400, 40}, 28);
-    GameObject& rows = Widget("resultPositions", panel, {0.5f, 0.42f}, {820, 300});
-    const std::size_t buses = data_.opponents.size() + 1;
-    for (std::size_t i = 0; i < buses; ++i) {
-      GameObject& row = Widget(fmt::format("resultPositions[{}]", i), rows,
-                               {0.5f, 0.06f + 0.125f * static_cast<float>(i)}, {820, 32}, false);
-      Label("placeTxt", row, {0.05f, 0.5f}, fmt::format("{}", i + 1), {60, 30});
-      Label("nameTxt", row, {0.25f, 0.5f}, "");
-      Label("busNameTxt", row, {0.5f, 0.5f}, "");
-      Label("bestLapTxt", row, {0.72f, 0.5f}, "");
-      Label("totalTimeTxt", row, {0.9f, 0.5f}, "");
-      gm_->resultPositions.push_back(&row);
-    }
-    gm_->resultPosText = &Label("resultPosText", panel, {0.42f, 0.8f}, "", {60, 40}, 32);
-    gm_->result_endingText = &Label("result_endingText", panel, {0.48f, 0.8f}, "", {60, 40}, 24);
-    gm_->rewardtext = &Label("rewardtext", panel, {0.62f, 0.8f}, "", {120, 40}, 28);
-    gm_->RewardButton = &Button("WatchVideoButton", panel, {0.2f, 0.93f}, "WATCH VIDEO: 2X",
-                                [gm = gm_] { gm->WatchVideoButton(); });
-    Button("HomeButton", panel, {0.4f, 0.93f}, "HOME", [gm = gm_] { gm->HomeButton(); });
-    Button("RetryButton", panel, {0.6f, 0.93f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
-    Button("NextButton", panel, {0.8f, 0.93f}, "NEXT", [gm = gm_] { gm->NextButton(); });
-  }
-
-  void BuildFailed() {
-    GameObject& panel = Panel("failedPanel");
-    gm_->failedPanel = &panel;
-    gm_->failedText = &Label("failedText", panel, {0.5f, 0.3f}, "RACE LOST", {500, 50}, 36);
-    Label("failedSubText", gm_->failedText->gameObject(), {0.5f, 1.5f}, "BETTER LUCK NEXT TIME",
-          {500, 40}, 22);
-    Button("HomeButton", panel, {0.35f, 0.8f}, "HOME", [gm = gm_] { gm->HomeButton(); });
-    Button("RetryButton", panel, {0.65f, 0.8f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
-  }
-
-  void BuildPause() {
-    GameObject& panel = Panel("pausePanel");
-    gm_->pausePanel = &panel;
-    Label("titleTxt", panel, {0.5f, 0.2f}, "PAUSED", {400, 50}, 36);
-    Button("ResumeButton", panel, {0.5f, 0.45f}, "RESUME", [gm = gm_] { gm->ResumeButton(); });
-    Button("RetryButton", panel, {0.5f, 0.6f}, "RETRY", [gm = gm_] { gm->RetryButton(); });
-    Button("HomeButton", panel, {0.5f, 0.75f}, "HOME", [gm = gm_] { gm->HomeButton(); });
-  }
-
-  void BuildOtherPanels() {
-    // Filled by the race setup screens that the race scene holds as panels.
-    RaceScenePanels panels = BuildRaceScenePanels(e_, *canvas_, data_.menu, gm_->resultpanel);
-    gm_->levelselection = panels.levelselection;
-    gm_->trackSelectionPanel = panels.trackSelectionPanel;
-    gm_->challengePanel = panels.challengePanel;
-    gm_->challengePanel2 = panels.challengePanel2;
-
-    GameObject& loading = Panel("loading");
-    Label("loadingTxt", loading, {0.5f, 0.45f}, "LOADING", {300, 40}, 28);
-    auto& bar =
-        Widget("loadingbar", loading, {0.5f, 0.6f}, {600, 24}).AddComponent<engine::Slider>();
-    bar.SetRange(0, 100);
-    bar.SetWholeNumbers(true);
-    gm_->loading = &loading;
-    gm_->loadingbar = &bar;
-  }
-
   static constexpr float kRoadWidth = 28.0f;
 
   engine::Engine& e_;
   const RaceData& data_;
   const RaceMenuData& menu_;
   GameManager* gm_ = nullptr;
-  GameObject* canvas_ = nullptr;
   GameObject* finish_ = nullptr;
   GameObject* endCam_ = nullptr;
   std::vector<WaypointsCounter*> counters_;
@@ -672,7 +513,60 @@ void BuildRace(engine::Engine& engine) {
     engine.CreateObject("raceDataError").AddComponent<engine::Text>().SetText(error.what());
     return;
   }
-  Builder(engine, data, menu).Build();
+  Builder builder(engine, data, menu);
+  const std::size_t buses = data.opponents.size() + 1;
+  Fills fills = RaceMenuFills(menu);
+  fills["raceWorld"] = [&builder](SceneBuild& b, GameObject*) {
+    builder.BuildWorld(*b.Node("GameManager").GetComponent<GameManager>());
+  };
+  fills["positionRows"] = [buses](SceneBuild& b, GameObject* parent) {
+    auto* gm = b.Node("GameManager").GetComponent<GameManager>();
+    for (std::size_t j = 0; j < buses; ++j) {
+      GameObject& row = b.CreatePrefab("PositionRow", parent);
+      row.name = fmt::format("positionImages[{}]", j);
+      row.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.06f + 0.12f * static_cast<float>(j)};
+      gm->Name_txt_on_positionimage.push_back(
+          row.transform().GetChild(0).gameObject().GetComponent<engine::Text>());
+      if (j != 0) row.SetActive(false);
+    }
+  };
+  fills["lineupEntries"] = [buses](SceneBuild& b, GameObject* parent) {
+    auto* gm = b.Node("GameManager").GetComponent<GameManager>();
+    for (std::size_t i = 0; i < buses; ++i) {
+      GameObject& entry = b.CreatePrefab("LineupEntry", parent);
+      entry.name = fmt::format("imagesAtStart[{}]", i);
+      entry.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.18f + 0.09f * static_cast<float>(i)};
+      if (i == 0) {
+        entry.transform().Find("nameTxt")->gameObject().GetComponent<engine::Text>()->SetText(
+            "You");
+      } else {
+        entry.SetActive(false);
+      }
+      gm->imagesAtStart.push_back(&entry);
+    }
+  };
+  fills["resultRows"] = [buses](SceneBuild& b, GameObject* parent) {
+    for (std::size_t i = 0; i < buses; ++i) {
+      GameObject& row = b.CreatePrefab("ResultRow", parent);
+      row.name = fmt::format("resultPositions[{}]", i);
+      row.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.06f + 0.125f * static_cast<float>(i)};
+      row.transform()
+          .Find("placeTxt")
+          ->gameObject()
+          .GetComponent<engine::Text>()
+          ->Format("{}", i + 1);
+    }
+  };
+  auto part = [&builder, &data](SceneBuild& b) {
+    b.Node("Canvas/hud/updateText").GetComponent<MessageLine>()->seconds = data.messageSeconds;
+    GameObject* black = &b.Node("Canvas/hud/blackScreen");
+    for (WaypointsCounter* counter : builder.counters()) counter->blackScreen = black;
+  };
+  BuildSceneFileOrShowError(engine, "mode1", part, fills);
+}
+
+void RegisterRaceSceneScripts() {
+  engine::ScriptRegistry::Add(MessageLine::Info());
 }
 
 }  // namespace content

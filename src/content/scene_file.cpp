@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -34,13 +37,6 @@ std::string Short(std::string_view text) {
   if (text.size() > kLongest) out += fmt::format("... ({} bytes)", text.size());
   return out;
 }
-
-constexpr std::string_view kNodeKeys[] = {
-    "name",  "anchor", "offset", "size",  "active",     "tag",      "panel",  "text", "fontSize",
-    "color", "slider", "button", "image", "components", "children", "prefab", "set",  "note"};
-// Keys that give a node a screen rectangle.
-constexpr std::string_view kRectKeys[] = {"anchor", "offset", "size",   "panel",
-                                          "text",   "slider", "button", "image"};
 
 constexpr engine::Color kPanelColor{0.1f, 0.12f, 0.16f, 0.92f};
 
@@ -74,16 +70,138 @@ json* Descendant(json& node, std::string_view path) {
   return at;
 }
 
+// A node checked and read into what building it takes; the texts of fields and buttons stay
+// in the expanded tree they point into, which lives as long as the node.
+struct NodeSpec {
+  std::string name;
+  const json* fill = nullptr;  // a fill stands here instead of a node
+  bool rect = false;
+  engine::vec2 anchor{0.5f, 0.5f}, offset{0.0f, 0.0f}, size{100.0f, 30.0f};
+  bool panel = false;
+  bool active = true;
+  const std::string* tag = nullptr;
+  bool image = false;
+  std::string sprite;
+  std::optional<engine::Color> imageColor;
+  bool imageEnabled = true;
+  bool slider = false;
+  float min = 0.0f, max = 100.0f, value = 0.0f;
+  bool whole = true;
+  const json* button = nullptr;
+  bool text = false;
+  std::string caption;
+  std::optional<int> fontSize;
+  std::optional<engine::Color> color;
+  const std::string* handlersFrom = nullptr;
+  bool childrenFirst = false;
+  struct Controller {
+    const engine::ScriptInfo* info;
+    const json* fields;
+  };
+  std::vector<Controller> components;
+  std::vector<NodeSpec> children;
+};
+
+// A scene file with its prefab uses replaced, kept while neither it nor a prefab it read has
+// changed: building the scene again parses no file again and reads one only while its times
+// cannot tell.
+struct ExpandedScene {
+  std::vector<FileText> files;  // the scene file and every prefab read for it
+  std::vector<json> tops;
+  std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
+  std::vector<NodeSpec> compiled;                    // the tops, checked
+  std::map<std::string, NodeSpec, std::less<>> compiledPrefabs;
+  bool Fresh() {
+    return std::all_of(files.begin(), files.end(), [](FileText& f) { return f.Unchanged(); });
+  }
+};
+
+std::map<std::string, std::shared_ptr<ExpandedScene>, std::less<>>& Expanded() {
+  static std::map<std::string, std::shared_ptr<ExpandedScene>, std::less<>> scenes;
+  return scenes;
+}
+
 }  // namespace
 
 // One build of one scene file: the prefabs and links it reads are read once.
 class SceneLoader {
  public:
-  SceneLoader(SceneBuild& build, std::filesystem::path file)
-      : build_(build), e_(build.engine()), path_(std::move(file)) {}
+  SceneLoader(SceneBuild& build, std::filesystem::path file, const Fills& fills)
+      : build_(build), e_(build.engine()), path_(std::move(file)), fills_(fills) {
+    build_.loader_ = this;
+  }
+
+  // A prefab's nodes as they stand, for a fill that sets what differs itself.
+  GameObject& CreatePrefab(const std::string& name, GameObject* parent) {
+    auto compiled = scene_->compiledPrefabs.find(name);
+    if (compiled == scene_->compiledPrefabs.end()) {
+      const std::string at = parent ? parent->Path() : "";
+      std::vector<std::string> using_;
+      NodeSpec spec = Compile(ExpandedPrefab(name, Joined(at, "?"), at, using_), at);
+      compiled = scene_->compiledPrefabs.emplace(name, std::move(spec)).first;
+    }
+    return Make(compiled->second, parent);
+  }
+
+  // A node a fill makes from data.
+  GameObject& CreateUnder(const json& node, GameObject* parent) {
+    const std::string at = parent ? parent->Path() : "";
+    std::vector<std::string> using_;
+    // Kept: the buttons refer to their specs until they are bound.
+    const json& expanded = madeByFills_.emplace_back(Expand(node, at, using_));
+    return Make(Compile(expanded, at), parent);
+  }
 
   void Build(const ProceduralPart& part) {
-    DataFile data = DataFile::Load(path_);
+    auto& cache = Expanded();
+    auto known = cache.find(path_.string());
+    if (known != cache.end() && known->second->Fresh()) {
+      scene_ = known->second;
+    } else {
+      scene_ = std::make_shared<ExpandedScene>();
+      Read();
+      for (const json& node : scene_->tops) scene_->compiled.push_back(Compile(node, ""));
+      cache[path_.string()] = scene_;
+    }
+    const std::vector<NodeSpec>& tops = scene_->compiled;
+    // The scene's top objects first, then what each holds: every top object a controller
+    // may refer to exists before any panel is made.
+    std::vector<GameObject*> made;
+    for (const NodeSpec& node : tops) {
+      if (node.fill != nullptr) {
+        const std::size_t first = e_.objects().size();
+        RunFill(node, nullptr);
+        for (std::size_t i = first; i < e_.objects().size(); ++i) {
+          GameObject* o = e_.objects()[i].get();
+          if (o->transform().parent() == nullptr) build_.roots_.push_back(o);
+        }
+        made.push_back(nullptr);
+      } else {
+        made.push_back(&Make(node, nullptr, false));
+        build_.roots_.push_back(made.back());
+      }
+    }
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+      if (made[i] != nullptr) Finish(tops[i], *made[i]);
+    }
+    if (part) part(build_);
+    for (const Pending& p : fields_) BindFields(p);
+    for (Redirect& r : handlersFrom_) r.to = Find(*r.node, r.path, "\"handlersFrom\"");
+    for (const PendingButton& b : buttons_) BindButton(b);
+  }
+
+ private:
+  DataFile Load(const std::filesystem::path& file) {
+    std::optional<FileText> read = FileText::Read(file);
+    if (!read) throw DataError(fmt::format("{}: cannot be read", file.string()));
+    DataFile data = DataFile::Parse(read->text(), file.string());
+    scene_->files.push_back(std::move(*read));
+    return data;
+  }
+
+  // The file and its prefabs, read and expanded.
+  void Read() {
+    DataFile data = Load(path_);
     const json& root = data.root();
     if (!root.is_object()) Fail("", "the file is not an object with \"objects\"");
     for (const auto& [key, value] : root.items()) {
@@ -95,30 +213,22 @@ class SceneLoader {
     if (!Has(root, "objects") || !root["objects"].is_array()) {
       Fail("", "\"objects\" is not a list of nodes");
     }
-    std::vector<json> tops;
     for (const json& node : root["objects"]) {
       std::vector<std::string> using_;
-      tops.push_back(Expand(node, "", using_));
+      scene_->tops.push_back(Expand(node, "", using_));
     }
-    for (const json& node : tops) {
-      build_.roots_.push_back(&Create(node, nullptr, ""));
-    }
-    if (part) part(build_);
-    for (const Pending& p : fields_) BindFields(p);
-    for (const PendingButton& b : buttons_) BindButton(b);
   }
 
- private:
   struct Pending {
     GameObject* node;
     engine::Script* script;
     const engine::ScriptInfo* info;
-    json fields;
+    const json* fields;  // in the expanded tree
   };
   struct PendingButton {
     GameObject* node;
     engine::Button* button;
-    json spec;
+    const json* spec;  // in the expanded tree, which outlives the bindings
   };
 
   [[noreturn]] void Fail(const std::string& node, std::string_view problem) const {
@@ -134,9 +244,19 @@ class SceneLoader {
     if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) {
       Fail(at, fmt::format("there is no prefab \"{}\"", name));
     }
-    DataFile data = DataFile::Load(file);
+    DataFile data = Load(file);
     if (!data.root().is_object()) Fail(at, fmt::format("the prefab \"{}\" is not a node", name));
     return prefabs_.emplace(name, data.root()).first->second;
+  }
+
+  const json& ExpandedPrefab(const std::string& name, const std::string& at,
+                             const std::string& parentPath, std::vector<std::string>& using_) {
+    auto expanded = scene_->prefabs.find(name);
+    if (expanded != scene_->prefabs.end()) return expanded->second;
+    using_.push_back(name);
+    json made = Expand(Prefab(name, at), parentPath, using_);
+    using_.pop_back();
+    return scene_->prefabs.emplace(name, std::move(made)).first->second;
   }
 
   // The node with every prefab use replaced by the prefab's nodes and its overrides.
@@ -154,15 +274,16 @@ class SceneLoader {
         for (const std::string& p : using_) cycle += p + " -> ";
         Fail(at, fmt::format("prefabs use each other in a cycle: {}{}", cycle, name));
       }
-      using_.push_back(name);
-      out = Expand(Prefab(name, at), parentPath, using_);
-      using_.pop_back();
+      out = ExpandedPrefab(name, at, parentPath, using_);
       for (const auto& [key, value] : node.items()) {
-        if (key != "prefab" && key != "set" && key != "children") out[key] = value;
+        if (key != "prefab" && key != "set" && key != "children" && key != "fields") {
+          out[key] = value;
+        }
       }
       if (own.empty() && Has(out, "name") && out["name"].is_string()) {
         at = Joined(parentPath, out["name"].get<std::string>());
       }
+      if (Has(node, "fields")) MergeFields(out, node["fields"], at);
       if (Has(node, "set")) {
         if (!node["set"].is_object()) Fail(at, "\"set\" is not an object of paths");
         for (const auto& [path, keys] : node["set"].items()) {
@@ -171,12 +292,20 @@ class SceneLoader {
             Fail(at, fmt::format("the prefab \"{}\" has no node \"{}\"", name, path));
           }
           if (!keys.is_object()) Fail(Joined(at, path), "\"set\" gives no keys");
-          for (const auto& [key, value] : keys.items()) (*target)[key] = value;
+          for (const auto& [key, value] : keys.items()) {
+            if (key == "fields") {
+              MergeFields(*target, value, Joined(at, path));
+            } else {
+              (*target)[key] = value;
+            }
+          }
         }
       }
     } else {
-      out = node;
-      out.erase("children");
+      out = json::object();
+      for (const auto& [key, value] : node.items()) {
+        if (key != "children") out[key] = value;
+      }
     }
     if (Has(node, "children")) {
       if (!node["children"].is_array()) Fail(at, "\"children\" is not a list of nodes");
@@ -189,14 +318,22 @@ class SceneLoader {
     return out;
   }
 
-  engine::vec2 Vec2(const json& node, const char* key, engine::vec2 fallback,
-                    const std::string& at) const {
-    if (!Has(node, key)) return fallback;
-    const json& v = node[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-      Fail(at, fmt::format("\"{}\" is not two numbers", key));
+  // A prefab use's "fields": { "ClassName": { "field": value } } changes the fields the
+  // prefab gives that controller.
+  void MergeFields(json& node, const json& fields, const std::string& at) const {
+    if (!fields.is_object()) Fail(at, "\"fields\" is not an object of controllers");
+    for (const auto& [script, values] : fields.items()) {
+      json* component = nullptr;
+      if (Has(node, "components") && node["components"].is_array()) {
+        for (json& c : node["components"]) {
+          if (Has(c, "script") && c["script"] == script) component = &c;
+        }
+      }
+      if (component == nullptr) Fail(at, fmt::format("the prefab carries no \"{}\"", script));
+      if (!values.is_object())
+        Fail(at, fmt::format("the fields of \"{}\" are not an object", script));
+      for (const auto& [key, value] : values.items()) (*component)["fields"][key] = value;
     }
-    return {v[0].get<float>(), v[1].get<float>()};
   }
 
   engine::Color ColorOf(const json& v, const std::string& at) const {
@@ -219,58 +356,143 @@ class SceneLoader {
     return node[key].get<float>();
   }
 
-  GameObject& Create(const json& node, GameObject* parent, const std::string& parentPath) {
-    if (!Has(node, "name") || !node["name"].is_string() ||
-        node["name"].get<std::string>().empty()) {
-      Fail(Joined(parentPath, "?"), "has no name");
-    }
-    const std::string name = node["name"].get<std::string>();
-    const std::string at = Joined(parentPath, name);
-    if (name.find('/') != std::string::npos) Fail(at, "a name may not hold \"/\"");
-    for (const auto& [key, value] : node.items()) {
-      if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys)) {
-        Fail(at, fmt::format("unknown key \"{}\"", key));
+  // A node's keys, read in one pass.
+  struct Keys {
+    const json* name = nullptr;
+    const json* anchor = nullptr;
+    const json* offset = nullptr;
+    const json* size = nullptr;
+    const json* active = nullptr;
+    const json* tag = nullptr;
+    const json* panel = nullptr;
+    const json* text = nullptr;
+    const json* fontSize = nullptr;
+    const json* color = nullptr;
+    const json* slider = nullptr;
+    const json* button = nullptr;
+    const json* image = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* handlersFrom = nullptr;
+    const json* childrenFirst = nullptr;
+    const json* fill = nullptr;
+  };
+
+  Keys Read(const json& node, const std::string& parentPath) const {
+    if (!node.is_object()) Fail(Joined(parentPath, "?"), "is not a node");
+    Keys k;
+    std::string_view unknown;
+    using Slot = const json* Keys::*;
+    static const std::unordered_map<std::string_view, Slot> slots = {
+        {"name", &Keys::name},
+        {"anchor", &Keys::anchor},
+        {"offset", &Keys::offset},
+        {"size", &Keys::size},
+        {"active", &Keys::active},
+        {"tag", &Keys::tag},
+        {"panel", &Keys::panel},
+        {"text", &Keys::text},
+        {"fontSize", &Keys::fontSize},
+        {"color", &Keys::color},
+        {"slider", &Keys::slider},
+        {"button", &Keys::button},
+        {"image", &Keys::image},
+        {"components", &Keys::components},
+        {"children", &Keys::children},
+        {"handlersFrom", &Keys::handlersFrom},
+        {"childrenFirst", &Keys::childrenFirst},
+        {"fill", &Keys::fill}};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      if (auto slot = slots.find(key); slot != slots.end()) {
+        k.*(slot->second) = &it.value();
+      } else if (key != "note" && unknown.empty()) {
+        unknown = key;
       }
     }
-    const bool panel = Flag(node, "panel", false, at);
-    const bool isButton = Has(node, "button") && !(node["button"].is_boolean() && !node["button"]);
-    if (Has(node, "button") && !node["button"].is_boolean() && !node["button"].is_object()) {
+    if (k.fill != nullptr) return k;
+    if (k.name == nullptr || !k.name->is_string() ||
+        k.name->get_ref<const std::string&>().empty()) {
+      Fail(Joined(parentPath, "?"), "has no name");
+    }
+    const std::string& name = k.name->get_ref<const std::string&>();
+    if (name.find('/') != std::string::npos) {
+      Fail(Joined(parentPath, name), "a name may not hold \"/\"");
+    }
+    if (!unknown.empty())
+      Fail(Joined(parentPath, name), fmt::format("unknown key \"{}\"", unknown));
+    return k;
+  }
+
+  engine::vec2 Vec2(const json* v, const char* key, engine::vec2 fallback,
+                    const std::string& at) const {
+    if (v == nullptr) return fallback;
+    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+      Fail(at, fmt::format("\"{}\" is not two numbers", key));
+    }
+    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+  }
+
+  bool Flag(const json* v, const char* key, bool fallback, const std::string& at) const {
+    if (v == nullptr) return fallback;
+    if (!v->is_boolean()) Fail(at, fmt::format("\"{}\" is not true or false", key));
+    return v->get<bool>();
+  }
+
+  // Checks a node of the expanded tree and reads it whole; a bad key or value stops here.
+  NodeSpec Compile(const json& node, const std::string& parentPath) {
+    const Keys k = Read(node, parentPath);
+    NodeSpec n;
+    if (k.fill != nullptr) {
+      for (const auto& [key, value] : node.items()) {
+        if (key != "fill" && key != "note") {
+          Fail(parentPath, fmt::format("a fill has a bad key \"{}\"", key));
+        }
+      }
+      if (!k.fill->is_string()) Fail(parentPath, "\"fill\" is not a name");
+      n.fill = k.fill;
+      return n;
+    }
+    n.name = k.name->get<std::string>();
+    const std::string at = Joined(parentPath, n.name);
+    n.panel = Flag(k.panel, "panel", false, at);
+    if (k.button != nullptr && !k.button->is_boolean() && !k.button->is_object()) {
       Fail(at, "\"button\" is not true or an object");
     }
-
-    GameObject& o = e_.CreateObject(name, parent);
-    if (std::any_of(std::begin(kRectKeys), std::end(kRectKeys),
-                    [&node](std::string_view key) { return Has(node, key); })) {
+    const bool isButton =
+        k.button != nullptr && !(k.button->is_boolean() && !k.button->get<bool>());
+    if (isButton) n.button = k.button;
+    if (k.anchor || k.offset || k.size || k.panel || k.text || k.slider || k.button || k.image) {
       engine::vec2 size{100, 30};
-      if (panel) {
+      if (n.panel) {
         size = {1280, 720};
       } else if (isButton) {
         size = {180, 44};
-      } else if (Has(node, "slider")) {
+      } else if (k.slider) {
         size = {400, 20};
-      } else if (Has(node, "text")) {
+      } else if (k.text) {
         size = {260, 30};
       }
-      auto& rect = o.AddComponent<engine::UIRect>();
-      rect.anchor = Vec2(node, "anchor", {0.5f, 0.5f}, at);
-      rect.offset = Vec2(node, "offset", {0.0f, 0.0f}, at);
-      rect.size = Vec2(node, "size", size, at);
+      n.rect = true;
+      n.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
+      n.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
+      n.size = Vec2(k.size, "size", size, at);
     }
-    if (panel || Has(node, "image")) {
-      auto& image = o.AddComponent<engine::Image>();
-      if (panel) image.color = kPanelColor;
-      if (Has(node, "image")) {
-        const json& spec = node["image"];
+    if (n.panel || k.image) {
+      n.image = true;
+      if (n.panel) n.imageColor = kPanelColor;
+      if (k.image) {
+        const json& spec = *k.image;
         if (spec.is_string()) {
-          image.sprite = spec.get<std::string>();
+          n.sprite = spec.get<std::string>();
         } else if (spec.is_object()) {
           for (const auto& [key, value] : spec.items()) {
             if (key == "sprite" && value.is_string()) {
-              image.sprite = value.get<std::string>();
+              n.sprite = value.get<std::string>();
             } else if (key == "color") {
-              image.color = ColorOf(value, at);
+              n.imageColor = ColorOf(value, at);
             } else if (key == "enabled" && value.is_boolean()) {
-              image.SetEnabled(value.get<bool>());
+              n.imageEnabled = value.get<bool>();
             } else {
               Fail(at, fmt::format("\"image\" has a bad key \"{}\"", key));
             }
@@ -280,54 +502,123 @@ class SceneLoader {
         }
       }
     }
-    if (Has(node, "slider")) {
-      const json& spec = node["slider"];
+    if (k.slider) {
+      const json& spec = *k.slider;
       if (!spec.is_object()) Fail(at, "\"slider\" is not an object");
       for (const auto& [key, value] : spec.items()) {
         if (key != "min" && key != "max" && key != "whole" && key != "value") {
           Fail(at, fmt::format("\"slider\" has a bad key \"{}\"", key));
         }
       }
-      auto& slider = o.AddComponent<engine::Slider>();
-      const float min = Number(spec, "min", 0.0f, at);
-      slider.SetRange(min, Number(spec, "max", 100.0f, at));
-      slider.SetWholeNumbers(Flag(spec, "whole", true, at));
-      slider.SetValue(Number(spec, "value", min, at));
+      n.slider = true;
+      n.min = Number(spec, "min", 0.0f, at);
+      n.max = Number(spec, "max", 100.0f, at);
+      n.whole = Flag(spec, "whole", true, at);
+      n.value = Number(spec, "value", n.min, at);
     }
-    if (isButton) {
-      auto& button = o.AddComponent<engine::Button>();
-      buttons_.push_back({&o, &button, node["button"]});
-    }
-    if (Has(node, "text") || Has(node, "fontSize") || Has(node, "color")) {
-      auto& text = o.AddComponent<engine::Text>();
-      if (Has(node, "text")) {
-        if (!node["text"].is_string()) Fail(at, "\"text\" is not a text");
-        text.SetText(node["text"].get<std::string>());
+    if (k.text || k.fontSize || k.color) {
+      n.text = true;
+      if (k.text) {
+        if (!k.text->is_string()) Fail(at, "\"text\" is not a text");
+        n.caption = k.text->get<std::string>();
       }
-      if (Has(node, "fontSize")) {
-        if (!node["fontSize"].is_number_integer() || node["fontSize"].get<int>() <= 0) {
+      if (k.fontSize) {
+        if (!k.fontSize->is_number_integer() || k.fontSize->get<int>() <= 0) {
           Fail(at, "\"fontSize\" is not a whole number above 0");
         }
-        text.fontSize = node["fontSize"].get<int>();
+        n.fontSize = k.fontSize->get<int>();
       }
-      if (Has(node, "color")) text.color = ColorOf(node["color"], at);
+      if (k.color) n.color = ColorOf(*k.color, at);
     }
-    if (Has(node, "tag")) {
-      if (!node["tag"].is_string()) Fail(at, "\"tag\" is not a text");
-      o.tag = node["tag"].get<std::string>();
+    if (k.handlersFrom) {
+      if (!k.handlersFrom->is_string()) Fail(at, "\"handlersFrom\" is not a path");
+      n.handlersFrom = &k.handlersFrom->get_ref<const std::string&>();
     }
-    if (Has(node, "components")) {
-      if (!node["components"].is_array()) Fail(at, "\"components\" is not a list");
-      for (const json& spec : node["components"]) AddController(o, spec, at);
+    if (k.tag) {
+      if (!k.tag->is_string()) Fail(at, "\"tag\" is not a text");
+      n.tag = &k.tag->get_ref<const std::string&>();
     }
-    if (Has(node, "children")) {
-      for (const json& child : node["children"]) Create(child, &o, at);
+    if (k.components) {
+      if (!k.components->is_array()) Fail(at, "\"components\" is not a list");
+      for (const json& spec : *k.components) n.components.push_back(CompileController(spec, at));
     }
-    if (!Flag(node, "active", !panel, at)) o.SetActive(false);
+    n.childrenFirst = Flag(k.childrenFirst, "childrenFirst", false, at);
+    n.active = Flag(k.active, "active", !n.panel, at);
+    if (k.children) {
+      if (!k.children->is_array()) Fail(at, "\"children\" is not a list of nodes");
+      for (const json& child : *k.children) n.children.push_back(Compile(child, at));
+    }
+    return n;
+  }
+
+  // The object of a node with its widgets and controllers; with `whole`, its children too.
+  GameObject& Make(const NodeSpec& n, GameObject* parent, bool whole = true) {
+    GameObject& o = e_.CreateObject(n.name, parent);
+    if (n.rect) {
+      auto& rect = o.AddComponent<engine::UIRect>();
+      rect.anchor = n.anchor;
+      rect.offset = n.offset;
+      rect.size = n.size;
+    }
+    if (n.image) {
+      auto& image = o.AddComponent<engine::Image>();
+      if (n.imageColor) image.color = *n.imageColor;
+      image.sprite = n.sprite;
+      if (!n.imageEnabled) image.SetEnabled(false);
+    }
+    if (n.slider) {
+      auto& slider = o.AddComponent<engine::Slider>();
+      slider.SetRange(n.min, n.max);
+      slider.SetWholeNumbers(n.whole);
+      slider.SetValue(n.value);
+    }
+    if (n.button != nullptr) {
+      auto& button = o.AddComponent<engine::Button>();
+      buttons_.push_back({&o, &button, n.button});
+    }
+    if (n.text) {
+      auto& text = o.AddComponent<engine::Text>();
+      text.SetText(n.caption);
+      if (n.fontSize) text.fontSize = *n.fontSize;
+      if (n.color) text.color = *n.color;
+    }
+    if (n.handlersFrom != nullptr) handlersFrom_.push_back({&o, *n.handlersFrom, nullptr});
+    if (n.tag != nullptr) o.tag = *n.tag;
+    for (const NodeSpec::Controller& c : n.components) {
+      engine::Script& script = c.info->add(o);
+      build_.Controller(script, *c.info);
+      fields_.push_back({&o, &script, c.info, c.fields});
+    }
+    if (whole) Finish(n, o);
     return o;
   }
 
-  void AddController(GameObject& o, const json& spec, const std::string& at) {
+  // The node's children, then its own active flag. "childrenFirst": every child is made
+  // before any child's own children.
+  void Finish(const NodeSpec& n, GameObject& o) {
+    std::vector<std::pair<const NodeSpec*, GameObject*>> later;
+    for (const NodeSpec& child : n.children) {
+      if (child.fill != nullptr) {
+        RunFill(child, &o);
+      } else {
+        GameObject& made = Make(child, &o, !n.childrenFirst);
+        if (n.childrenFirst) later.emplace_back(&child, &made);
+      }
+    }
+    for (const auto& [child, made] : later) Finish(*child, *made);
+    if (!n.active) o.SetActive(false);
+  }
+
+  void RunFill(const NodeSpec& node, GameObject* parent) {
+    const std::string& name = node.fill->get_ref<const std::string&>();
+    auto fill = fills_.find(name);
+    if (fill == fills_.end()) {
+      Fail(parent ? parent->Path() : "", fmt::format("this scene has no fill \"{}\"", name));
+    }
+    fill->second(build_, parent);
+  }
+
+  NodeSpec::Controller CompileController(const json& spec, const std::string& at) const {
     if (!spec.is_object() || !Has(spec, "script") || !spec["script"].is_string()) {
       Fail(at, "a component is not { \"script\": \"ClassName\", \"fields\": {...} }");
     }
@@ -336,20 +627,20 @@ class SceneLoader {
         Fail(at, fmt::format("unknown component key \"{}\"", key));
       }
     }
-    const std::string className = spec["script"].get<std::string>();
+    const std::string& className = spec["script"].get_ref<const std::string&>();
     const engine::ScriptInfo* info = engine::ScriptRegistry::Find(className);
     if (info == nullptr) Fail(at, fmt::format("unknown controller \"{}\"", className));
-    json fields = Has(spec, "fields") ? spec["fields"] : json::object();
-    if (!fields.is_object())
+    static const json kNone = json::object();
+    const json* fields = Has(spec, "fields") ? &spec["fields"] : &kNone;
+    if (!fields->is_object()) {
       Fail(at, fmt::format("the fields of \"{}\" are not an object", className));
-    for (const auto& [key, value] : fields.items()) {
+    }
+    for (const auto& [key, value] : fields->items()) {
       if (info->Field(key) == nullptr) {
         Fail(at, fmt::format("\"{}\" has no field \"{}\"", className, key));
       }
     }
-    engine::Script& script = info->add(o);
-    build_.Controller(script, *info);
-    fields_.push_back({&o, &script, info, std::move(fields)});
+    return {info, fields};
   }
 
   const std::string& NodePath(GameObject& o) {
@@ -366,7 +657,7 @@ class SceneLoader {
   }
 
   void BindFields(const Pending& p) {
-    for (const auto& [key, value] : p.fields.items()) {
+    for (const auto& [key, value] : p.fields->items()) {
       const engine::FieldSlot& slot = *p.info->Field(key);
       auto wrong = [&](std::string_view wanted) {
         Fail(NodePath(*p.node),
@@ -477,8 +768,9 @@ class SceneLoader {
       handler = name.substr(0, open);
       written = name.substr(open + 1, name.size() - open - 2);
     }
-    const json& spec = b.spec;
+    const json& spec = *b.spec;
     GameObject* target = nullptr;
+    GameObject* hides = nullptr;
     std::optional<json> given;  // the argument of "arg"
     if (spec.is_object()) {
       for (const auto& [key, value] : spec.items()) {
@@ -490,33 +782,50 @@ class SceneLoader {
           target = Find(node, value.get<std::string>(), "the target");
         } else if (key == "arg") {
           given = value;
+        } else if (key == "hides") {
+          if (!value.is_string()) Fail(NodePath(node), "\"hides\" is not a path");
+          hides = Find(node, value.get<std::string>(), "\"hides\"");
         } else {
           Fail(NodePath(node), fmt::format("\"button\" has a bad key \"{}\"", key));
         }
       }
     }
-    if (written && given)
+    // A link button may name its link in its name too: "OpenURL(publisher)".
+    const bool namesItsLink = written && given && given->is_object() && given->contains("link") &&
+                              (*given)["link"] == *written;
+    if (written && given && !namesItsLink) {
       Fail(NodePath(node), "the argument is given twice, in the name and in \"arg\"");
+    }
+    if (hides != nullptr && (target || given)) {
+      Fail(NodePath(node), "a button that hides takes no \"target\" or \"arg\"");
+    }
 
     engine::Script* script = nullptr;
     const engine::HandlerSlot* slot = nullptr;
-    for (GameObject* at = target ? target : &node; at != nullptr && slot == nullptr;) {
+    auto look = [&](GameObject* at) {
       for (const SceneBuild::Carried& c : build_.controllers_) {
         if (&c.script->gameObject() != at) continue;
         if (const engine::HandlerSlot* h = c.info->Handler(handler)) {
           script = c.script;
           slot = h;
-          break;
+          return;
         }
       }
+    };
+    for (GameObject* at = target ? target : &node; at != nullptr && slot == nullptr;) {
+      look(at);
       if (target) break;
+      for (const Redirect& r : handlersFrom_) {
+        if (slot == nullptr && r.node == at) look(r.to);
+      }
       engine::Transform* up = at->transform().parent();
       at = up ? &up->gameObject() : nullptr;
     }
     if (slot == nullptr) {
       engine::Transform* parent = node.transform().parent();
-      if (handler == "CloseButton" && !written && !given && parent != nullptr && !target) {
-        GameObject* panel = &parent->gameObject();
+      if (handler == "CloseButton" && !written && !given && !target &&
+          (hides != nullptr || parent != nullptr)) {
+        GameObject* panel = hides != nullptr ? hides : &parent->gameObject();
         b.button->onClick = [panel] { panel->SetActive(false); };
         return;
       }
@@ -568,6 +877,14 @@ class SceneLoader {
         arg = Find(node, *written, "the argument");
         break;
     }
+    if (hides != nullptr) {
+      // The panel goes first, then the handler runs: a grid's Go hides the grid and starts.
+      b.button->onClick = [hides, script, slot, arg = std::move(arg)] {
+        hides->SetActive(false);
+        slot->call(*script, arg);
+      };
+      return;
+    }
     b.button->onClick = [script, slot, arg = std::move(arg)] { slot->call(*script, arg); };
   }
 
@@ -575,11 +892,28 @@ class SceneLoader {
   engine::Engine& e_;
   std::filesystem::path path_;
   std::map<std::string, json, std::less<>> prefabs_;
+  std::shared_ptr<ExpandedScene> scene_;
+  std::deque<json> madeByFills_;  // each prefab with its own prefab uses
   std::optional<json> links_;
   std::vector<Pending> fields_;
   std::vector<PendingButton> buttons_;
   std::string path_scratch_;
+  const Fills& fills_;
+  struct Redirect {
+    GameObject* node;
+    std::string path;
+    GameObject* to;
+  };
+  std::vector<Redirect> handlersFrom_;
 };
+
+GameObject& SceneBuild::CreatePrefab(const std::string& name, GameObject* parent) {
+  return loader_->CreatePrefab(name, parent);
+}
+
+GameObject& SceneBuild::Create(const json& node, GameObject* parent) {
+  return loader_->CreateUnder(node, parent);
+}
 
 GameObject& SceneBuild::Node(std::string_view path) const {
   if (!roots_.empty()) {
@@ -635,21 +969,15 @@ void SceneBuild::Controller(engine::Script& script, const engine::ScriptInfo& in
   controllers_.push_back({&script, &info});
 }
 
-engine::Script* SceneBuild::ControllerOf(GameObject& object, const engine::ScriptInfo& info) const {
-  for (const Carried& c : controllers_) {
-    if (&c.script->gameObject() == &object && c.info == &info) return c.script;
-  }
-  return nullptr;
-}
-
 void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
   throw DataError(fmt::format("{}: node \"{}\": {}", file_, Short(node.Path()), Short(problem)));
 }
 
-void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part) {
+void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part,
+                    const Fills& fills) {
   const std::filesystem::path file = ContentDir() / "scenes" / fmt::format("{}.json", name);
   SceneBuild build(e, file.string());
-  SceneLoader loader(build, file);
+  SceneLoader loader(build, file, fills);
   loader.Build(part);
 }
 
@@ -663,22 +991,26 @@ void ShowDataError(engine::Engine& e, const DataError& error) {
   label.AddComponent<engine::Text>().SetText(error.what());
 }
 
-engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part) {
-  return [name = std::move(name), part = std::move(part)](engine::Engine& e) {
-    const std::size_t first = e.objects().size();
-    try {
-      BuildSceneFile(e, name, part);
-    } catch (const DataError& error) {
-      // Nothing of a scene that did not build whole stays to be played on.
-      std::vector<GameObject*> made;
-      for (std::size_t i = first; i < e.objects().size(); ++i) {
-        GameObject& o = *e.objects()[i];
-        if (o.transform().parent() == nullptr) made.push_back(&o);
-      }
-      for (GameObject* o : made) e.Destroy(*o);
-      ShowDataError(e, error);
+void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name, const ProceduralPart& part,
+                               const Fills& fills) {
+  const std::size_t first = e.objects().size();
+  try {
+    BuildSceneFile(e, name, part, fills);
+  } catch (const DataError& error) {
+    // Nothing of a scene that did not build whole stays to be played on.
+    std::vector<GameObject*> made;
+    for (std::size_t i = first; i < e.objects().size(); ++i) {
+      GameObject& o = *e.objects()[i];
+      if (o.transform().parent() == nullptr) made.push_back(&o);
     }
-  };
+    for (GameObject* o : made) e.Destroy(*o);
+    ShowDataError(e, error);
+  }
+}
+
+engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part, Fills fills) {
+  return [name = std::move(name), part = std::move(part), fills = std::move(fills)](
+             engine::Engine& e) { BuildSceneFileOrShowError(e, name, part, fills); };
 }
 
 }  // namespace content

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene.h"
 #include "engine/script_info.h"
@@ -21,6 +24,8 @@ class DataError;
 
 // What a scene's C++ part sees while its scene file is built: the tree exists, the fields and
 // buttons are not bound yet, so what it adds may be referred to by path.
+class SceneLoader;
+
 class SceneBuild {
  public:
   SceneBuild(engine::Engine& e, std::string file) : engine_(e), file_(std::move(file)) {}
@@ -35,8 +40,14 @@ class SceneBuild {
   engine::GameObject* Resolve(engine::GameObject& from, std::string_view path) const;
   // A controller added in C++ whose handlers the file's buttons may call.
   void Controller(engine::Script& script, const engine::ScriptInfo& info);
-  // The controller of `object` of that class, or nullptr.
-  engine::Script* ControllerOf(engine::GameObject& object, const engine::ScriptInfo& info) const;
+
+  // Builds `node` (a node of the file's format, prefab uses included) as the last child of
+  // `parent` (a top object when nullptr); its fields and buttons are bound with the rest of
+  // the file's.
+  engine::GameObject& Create(const nlohmann::json& node, engine::GameObject* parent);
+  // The prefab as it stands, for a fill that then renames it and sets its texts itself
+  // (cheaper than overrides when there are many).
+  engine::GameObject& CreatePrefab(const std::string& name, engine::GameObject* parent);
 
   [[noreturn]] void Fail(const engine::GameObject& node, std::string_view problem) const;
 
@@ -47,6 +58,7 @@ class SceneBuild {
     const engine::ScriptInfo* info;
   };
   engine::Engine& engine_;
+  SceneLoader* loader_ = nullptr;
   std::string file_;
   std::vector<engine::GameObject*> roots_;
   std::vector<Carried> controllers_;
@@ -54,14 +66,23 @@ class SceneBuild {
 
 // The C++ part of a scene: run after the tree is built and before the bindings.
 using ProceduralPart = std::function<void(SceneBuild&)>;
+// Objects made from data where the file says `{ "fill": "NAME" }`, in the file's order: each
+// is called with the node that holds the fill (nullptr among the scene's top objects).
+using Fill = std::function<void(SceneBuild&, engine::GameObject* parent)>;
+using Fills = std::map<std::string, Fill, std::less<>>;
 
 // Builds the scene file `name` of content/scenes/ into the running scene. A bad file throws
 // DataError with one line naming the file and the node.
-void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part = {});
+void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part = {},
+                    const Fills& fills = {});
+// The same, but a bad file leaves the scene holding its one message, logged at error level,
+// and nothing else.
+void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name,
+                               const ProceduralPart& part = {}, const Fills& fills = {});
 
 // A builder for the build list: the scene file, then its C++ part. A bad file leaves the scene
 // holding its one message, logged at error level, and nothing else.
-engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part = {});
+engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part = {}, Fills fills = {});
 
 // Logs the one line naming the file and the field and shows it; the scene holds nothing else.
 void ShowDataError(engine::Engine& e, const DataError& error);

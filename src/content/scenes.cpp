@@ -6,6 +6,7 @@
 #include "content/level_scene.h"
 #include "content/scene_file.h"
 #include "content/scripts.h"
+#include "content/stunt_menus.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -21,26 +22,35 @@ engine::SceneBuilder NotYetBuilt(std::string name) {
   };
 }
 
+namespace {
+
+// Each data file is read once in a scene's build, however many parts of it ask.
+engine::SceneBuilder ReadingOnce(engine::SceneBuilder builder) {
+  return [builder = std::move(builder)](engine::Engine& e) {
+    ReadOnce once;
+    builder(e);
+  };
+}
+
+}  // namespace
+
 void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir) {
   SetContentDir(contentDir);
   RegisterScripts();
-  list.Add("Bootstrap", BuildBootstrap);
-  list.Add("Splash", BuildSplash);
-  list.Add("Main Menu", BuildRaceMenu);
-  list.Add("mode1", BuildRace);
-  for (const char* name :
-       {"MainMenu", "ModeSelection", "levelstypeselection", "LevelSelectionLoop",
-        "LevelSelectionStunt", "LevelSelectionPipe", "BusSelection", "Environment Selection"}) {
-    list.Add(name, NotYetBuilt(name));
-  }
-  list.Add("CityStuntMode", BuildLevelScene("CityStuntMode"));
+  list.Add("Bootstrap", ReadingOnce(BuildBootstrap));
+  list.Add("Splash", ReadingOnce(BuildSplash));
+  list.Add("Main Menu", ReadingOnce(BuildRaceMenu));
+  list.Add("mode1", ReadingOnce(BuildRace));
+  for (const char* name : kStuntMenuScenes) list.Add(name, ReadingOnce(StuntMenuScene(name)));
+  list.Add("CityStuntMode", ReadingOnce(BuildLevelScene("CityStuntMode")));
   for (auto [set, count] : {std::pair{"loop", 13}, std::pair{"stunt", 12}, std::pair{"pipe", 10}}) {
     for (int n = 1; n <= count; ++n) {
       std::string name = fmt::format("Level{}{}", set, n);
-      list.Add(name, BuildLevelScene(name));
+      list.Add(name, ReadingOnce(BuildLevelScene(name)));
     }
   }
-  list.Add("Sandbox", SceneFromFile("Sandbox"));
+  list.Add("Sandbox", ReadingOnce(SceneFromFile("Sandbox")));
+  list.Add("EditorDrawing", EditorDrawingScene());
 }
 
 }  // namespace content

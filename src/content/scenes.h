@@ -15,6 +15,8 @@ void BuildBootstrap(engine::Engine& engine);  // build position 0
 void BuildSplash(engine::Engine& engine);     // build position 1
 void BuildRaceMenu(engine::Engine& engine);   // "Main Menu": the race screens' menus
 void BuildRace(engine::Engine& engine);       // "mode1": the race
+// "EditorDrawing": the vector drawings of the editor view (F3), from its file.
+engine::SceneBuilder EditorDrawingScene();
 // Reads every data file the race screens use, throwing DataError at the first bad value.
 void CheckRaceData();
 // A scene that says it is not part of this build yet, for names of the list still to come.

@@ -8,5 +8,7 @@ void RegisterScripts();
 
 // Content's own controllers.
 void RegisterSandboxScripts();
+void RegisterRaceSceneScripts();
+void RegisterEditorDrawingScripts();
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "content/data_file.h"
+#include "content/garage_data.h"
 #include "content/scene_file.h"
 #include "content/scenes.h"
 #include "content/stunt_data.h"
@@ -12,6 +13,7 @@ void BuildSplash(engine::Engine& e) {
   try {
     CheckRaceData();
     CheckStuntData();
+    LoadGarage();
   } catch (const DataError& error) {
     ShowDataError(e, error);
     return;

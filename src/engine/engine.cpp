@@ -1,8 +1,8 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
 
 #include <fmt/format.h>
 
@@ -105,7 +105,12 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Engine::Attach(GameObject& object, Component& component) {
-  if (auto* script = dynamic_cast<Script*>(&component)) scripts_.push_back(script);
+  ++structureStamp_;
+  if (auto* script = dynamic_cast<Script*>(&component)) {
+    script->slot_ = scripts_.size();
+    scripts_.push_back(script);
+    if (ticking_.size() * 64 < scripts_.size()) ticking_.push_back(0);
+  }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
     collider->colliderId_ = nextColliderId_++;
     colliders_.push_back(collider);
@@ -124,6 +129,7 @@ void Engine::UpdateFlags(GameObject& object) {
 }
 
 void Engine::HierarchyChanged(GameObject& object) {
+  ++structureStamp_;
   // Flags first, so every hook sees the whole new state; then the hooks, parents first.
   UpdateFlags(object);
   if (building_ == 0) RunLifecycle(object);
@@ -154,15 +160,40 @@ void Engine::Refresh(Behaviour& b) {
   bool live = b.enabled_ && object.activeInHierarchy_ && b.awoken_ && !b.destroyed_;
   if (live == b.live_) return;
   b.live_ = live;
+  auto* script = dynamic_cast<Script*>(&b);
+  if (script != nullptr) SyncTicking(*script);
   if (live) {
     b.OnEnable();
-    if (auto* script = dynamic_cast<Script*>(&b);
-        script && !script->started_ && !script->startQueued_) {
+    if (script && !script->started_ && !script->startQueued_) {
       script->startQueued_ = true;
       startQueue_.push_back(script);
     }
   } else {
     b.OnDisable();
+  }
+}
+
+void Engine::SyncTicking(Script& script) {
+  const std::uint64_t bit = std::uint64_t{1} << (script.slot_ % 64);
+  std::uint64_t& word = ticking_[script.slot_ / 64];
+  word = script.live_ && script.started_ ? word | bit : word & ~bit;
+}
+
+template <class Hook>
+void Engine::ForEachTicking(Hook hook) {
+  // Scripts added by a hook wait for the next pass, as the list's length is taken first.
+  const std::size_t n = scripts_.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const std::uint64_t bits = ticking_[i / 64] >> (i % 64);
+    if (bits == 0) {
+      i = (i / 64 + 1) * 64;
+      continue;
+    }
+    i += static_cast<std::size_t>(std::countr_zero(bits));
+    if (i >= n) break;
+    hook(*scripts_[i]);
+    ++i;
   }
 }
 
@@ -179,10 +210,13 @@ void Engine::ActivateFrom(std::size_t firstObject) {
 }
 
 void Engine::ForgetComponent(Component& component) {
+  ++structureStamp_;
   if (auto* script = dynamic_cast<Script*>(&component)) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
-    std::replace(scripts_.begin(), scripts_.end(), script, static_cast<Script*>(nullptr));
+    scripts_[script->slot_] = nullptr;
+    ticking_[script->slot_ / 64] &= ~(std::uint64_t{1} << (script->slot_ % 64));
+    scriptsRemoved_ = true;
     std::replace(startQueue_.begin(), startQueue_.end(), script, static_cast<Script*>(nullptr));
   }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
@@ -214,6 +248,7 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (b != nullptr && b->live_) {
         b->live_ = false;
+        if (auto* script = dynamic_cast<Script*>(b)) SyncTicking(*script);
         b->OnDisable();
       }
     }
@@ -235,6 +270,7 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
     if (parent != nullptr && !parent->gameObject().destroying_) {
       std::erase(parent->children_, &root->transform());
       root->transform().parent_ = nullptr;
+      root->transform().MarkSubtree();
     }
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroying_; });
@@ -382,10 +418,7 @@ void Engine::Step(double frameSeconds) {
   Time::deltaTime_ = frameDelta;
 
   // 4. Update, then the drag of the object under the pointer, then tweens.
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->Update();
-  }
+  ForEachTicking([](Script& s) { s.Update(); });
   if (GameObject* drag = Input::dragTarget(); drag != nullptr && drag->activeInHierarchy_) {
     for (auto& c : drag->components_) {
       auto* s = dynamic_cast<Script*>(c.get());
@@ -399,14 +432,10 @@ void Engine::Step(double frameSeconds) {
   RunInvokes();
 
   // 6. LateUpdate.
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->LateUpdate();
-  }
+  ForEachTicking([](Script& s) { s.LateUpdate(); });
 
-  // 7. The device's services, then actions handed over from other threads.
+  // 7. The device's services (the advertising service drains its main-thread queue here).
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
-  mainThread_.Drain();
 
   // 8. Debug drawing.
   if (drawGizmos) {
@@ -417,7 +446,7 @@ void Engine::Step(double frameSeconds) {
   }
 
   FlushDestroyed();
-  std::erase(scripts_, static_cast<Script*>(nullptr));
+  DropRemovedScripts();
   current = outer;
 }
 
@@ -428,9 +457,19 @@ void Engine::CoveredFrame(double frameSeconds) {
   Time::deltaTime_ = 0.0f;
   Time::unscaledTime_ += frameSeconds;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
-  mainThread_.Drain();
   FlushDestroyed();
+  DropRemovedScripts();
+}
+
+void Engine::DropRemovedScripts() {
+  if (!scriptsRemoved_) return;
+  scriptsRemoved_ = false;
   std::erase(scripts_, static_cast<Script*>(nullptr));
+  ticking_.assign((scripts_.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < scripts_.size(); ++i) {
+    scripts_[i]->slot_ = i;
+    SyncTicking(*scripts_[i]);
+  }
 }
 
 void Engine::SetCoverCheck(std::function<bool()> covered) {
@@ -442,13 +481,8 @@ void Engine::RunFrames(int frames, double frameSeconds) {
 }
 
 void Engine::RunSeconds(double seconds, double frameSeconds) {
-  // No time to run (nan included) runs nothing; a span beyond an int's count of frames runs
-  // as many as an int holds rather than whatever an out-of-range conversion makes of it.
-  if (!(seconds > 0.0) || !(frameSeconds > 0.0)) return;
-  const double frames = std::ceil(seconds / frameSeconds - 1e-6);
-  constexpr double kMost = std::numeric_limits<int>::max();
-  RunFrames(frames >= kMost ? std::numeric_limits<int>::max() : static_cast<int>(frames),
-            frameSeconds);
+  auto frames = static_cast<int>(std::ceil(seconds / frameSeconds - 1e-6));
+  RunFrames(frames, frameSeconds);
 }
 
 void Engine::RunStarts() {
@@ -461,6 +495,7 @@ void Engine::RunStarts() {
     s->startQueued_ = false;
     if (s->live_ && !s->started_) {
       s->started_ = true;
+      SyncTicking(*s);
       s->Start();
     }
     if (!startQueue_.empty()) {
@@ -472,10 +507,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::PhysicsStep() {
-  for (std::size_t i = 0, n = scripts_.size(); i < n; ++i) {
-    Script* s = scripts_[i];
-    if (s != nullptr && s->live_ && s->started_) s->FixedUpdate();
-  }
+  ForEachTicking([](Script& s) { s.FixedUpdate(); });
   const float dt = Time::fixedDeltaTime();
   for (Rigidbody* body : bodies_) {
     if (body->isKinematic || !body->gameObject().activeInHierarchy_) continue;
@@ -489,60 +521,101 @@ void Engine::PhysicsStep() {
   Contacts();
 }
 
+void Engine::Touch(const Volume& va, const Volume& vb, std::vector<Contact>& now) const {
+  if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) return;
+  vec3 d = va.center - vb.center;
+  float r = va.reach + vb.reach;
+  Collider* a = va.collider;
+  Collider* b = vb.collider;
+  if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) return;
+  if (a->colliderId_ < b->colliderId_) {
+    now.push_back({a->colliderId_, b->colliderId_, a, b});
+  } else {
+    now.push_back({b->colliderId_, a->colliderId_, b, a});
+  }
+}
+
 void Engine::Contacts() {
-  // Sweep along x over bounding spheres, then the exact test: the race has a hundred volumes.
-  // Only a volume on a body can touch anything, so volumes without one are never swept
-  // against each other: however many of them overlap, a step costs the bodies' volumes times
-  // the fixed volumes each of them reaches.
-  volumes_.clear();
-  fixedVolumes_.clear();
-  float widestFixed = 0.0f;
+  // Sort and sweep over bounding spheres along the axis the volumes spread most on, then the
+  // exact test. Contacts are sorted by ids afterwards, so the order of the sweep is free.
+  triggers_.clear();
+  fixedTriggers_.clear();
+  solids_.clear();
+  fixedSolids_.clear();
+  vec3 lowest{0.0f};
+  vec3 highest{0.0f};
+  bool first = true;
   for (Collider* c : colliders_) {
     if (!c->live_ || c->simulatedElsewhere) continue;
     vec3 center = c->worldCenter();
     float reach = 0.0f;
-    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
-      reach = sphere->radius;
-    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-      reach = 0.5f * glm::length(box->size);
+    if (c->shape() == Collider::Shape::Sphere) {
+      reach = static_cast<SphereCollider*>(c)->radius;
+    } else if (c->shape() == Collider::Shape::Box) {
+      reach = 0.5f * glm::length(static_cast<BoxCollider*>(c)->size);
     }
     Rigidbody* body = c->attachedRigidbody();
-    (body != nullptr ? volumes_ : fixedVolumes_)
-        .push_back({c, body, center.x - reach, center.x + reach, center, reach});
-    if (body == nullptr) widestFixed = std::max(widestFixed, 2.0f * reach);
+    auto& list =
+        c->isTrigger ? (body ? triggers_ : fixedTriggers_) : (body ? solids_ : fixedSolids_);
+    list.push_back({c, body, 0.0f, 0.0f, center, reach});
+    lowest = first ? center : glm::min(lowest, center);
+    highest = first ? center : glm::max(highest, center);
+    first = false;
   }
-  auto byLow = [](const Volume& a, const Volume& b) { return a.low < b.low; };
-  std::sort(volumes_.begin(), volumes_.end(), byLow);
-  std::sort(fixedVolumes_.begin(), fixedVolumes_.end(), byLow);
+  const vec3 spread = highest - lowest;
+  const int axis =
+      spread.x >= spread.z ? (spread.x >= spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
+  auto sortAlongAxis = [axis](std::vector<Volume>& list) {
+    for (Volume& v : list) {
+      v.low = v.center[axis] - v.reach;
+      v.high = v.center[axis] + v.reach;
+    }
+    std::sort(list.begin(), list.end(),
+              [](const Volume& a, const Volume& b) { return a.low < b.low; });
+  };
+  sortAlongAxis(triggers_);
+  sortAlongAxis(fixedTriggers_);
+  sortAlongAxis(solids_);
+  sortAlongAxis(fixedSolids_);
+
   std::vector<Contact>& now = contactScratch_;
   now.clear();
-  auto consider = [&now](const Volume& va, const Volume& vb) {
-    Collider* a = va.collider;
-    Collider* b = vb.collider;
-    if (!a->isTrigger && !b->isTrigger) return;
-    if (va.body == vb.body) return;
-    vec3 d = va.center - vb.center;
-    float r = va.reach + vb.reach;
-    if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) return;
-    if (a->colliderId_ < b->colliderId_) {
-      now.push_back({a->colliderId_, b->colliderId_, a, b});
-    } else {
-      now.push_back({b->colliderId_, a->colliderId_, b, a});
-    }
-  };
-  for (std::size_t i = 0; i < volumes_.size(); ++i) {
-    const Volume& va = volumes_[i];
-    for (std::size_t j = i + 1; j < volumes_.size() && volumes_[j].low <= va.high; ++j) {
-      consider(va, volumes_[j]);
-    }
-    // A fixed volume reaching this one starts no further left than its widest width allows.
-    Volume probe = va;
-    probe.low = va.low - widestFixed;
-    auto from = std::lower_bound(fixedVolumes_.begin(), fixedVolumes_.end(), probe, byLow);
-    for (auto it = from; it != fixedVolumes_.end() && it->low <= va.high; ++it) {
-      if (it->high >= va.low) consider(va, *it);
+  // Room for a contact per volume from the start, so that a race does not grow the lists
+  // step by step as more buses meet the gates at once.
+  if (now.capacity() < colliders_.size()) {
+    now.reserve(colliders_.size());
+    contacts_.reserve(colliders_.size());
+    contactsBefore_.reserve(colliders_.size());
+  }
+  // Triggers among themselves.
+  for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    for (std::size_t j = i + 1; j < triggers_.size() && triggers_[j].low <= triggers_[i].high;
+         ++j) {
+      Touch(triggers_[i], triggers_[j], now);
     }
   }
+  // Two lists against each other: whichever of the two starts first looks ahead in the other.
+  auto across = [this, &now](const std::vector<Volume>& as, const std::vector<Volume>& bs) {
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < as.size() && b < bs.size()) {
+      if (as[a].low <= bs[b].low) {
+        for (std::size_t k = b; k < bs.size() && bs[k].low <= as[a].high; ++k) {
+          Touch(as[a], bs[k], now);
+        }
+        ++a;
+      } else {
+        for (std::size_t k = a; k < as.size() && as[k].low <= bs[b].high; ++k) {
+          Touch(as[k], bs[b], now);
+        }
+        ++b;
+      }
+    }
+  };
+  across(triggers_, fixedTriggers_);
+  across(triggers_, solids_);
+  across(triggers_, fixedSolids_);
+  across(fixedTriggers_, solids_);
   std::sort(now.begin(), now.end());
 
   enum class Phase { Enter, Stay, Exit };

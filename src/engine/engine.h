@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/gameobject.h"
-#include "engine/main_thread_queue.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 
@@ -44,7 +43,7 @@ class Engine {
   const SceneInfo& activeScene() const { return activeScene_; }
 
   // One frame: scene switch, Start, physics steps, Update, routines and delayed calls,
-  // LateUpdate, main-thread actions, debug drawing.
+  // LateUpdate, the device's services, debug drawing.
   void Step(double frameSeconds);
   void RunFrames(int frames, double frameSeconds = 1.0 / 60.0);
   void RunSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
@@ -73,8 +72,8 @@ class Engine {
   bool RequestLoad(int buildIndex);
   std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
 
-  MainThreadQueue& mainThread() { return mainThread_; }
-  // Work of the device's services done once per frame, just before main-thread actions.
+  // Work of the device's services done once per frame, after LateUpdate (the advertising
+  // service delivers what its threads handed over).
   int AddFrameService(std::function<void()> service);
   void RemoveFrameService(int id);
   // What tells whether something of the device (a full-screen advertisement) covers the
@@ -89,6 +88,9 @@ class Engine {
   // Used by objects, components and routines.
   void Attach(GameObject& object, Component& component);
   void HierarchyChanged(GameObject& object);
+  // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
+  // is worked out from them (a collider's body) is kept until then.
+  std::uint64_t structureStamp() const { return structureStamp_; }
   void Refresh(Behaviour& behaviour);
   Coroutine StartRoutine(Script& owner, Routine routine);
   void StopRoutine(Script& owner, Coroutine routine);
@@ -154,7 +156,17 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
 
+  // Whether to call a script's per-step hooks: live and started, one bit per entry of
+  // `scripts_`, so the frame loop skips whole runs of idle scripts at once.
+  void SyncTicking(Script& script);
+  // Closes the gaps that destroyed scripts left in `scripts_`, renumbering the rest.
+  void DropRemovedScripts();
+  // Calls `hook` on each ticking script in order, reading each one's bit when its turn comes.
+  template <class Hook>
+  void ForEachTicking(Hook hook);
   std::vector<Script*> scripts_;
+  std::vector<std::uint64_t> ticking_;
+  bool scriptsRemoved_ = false;
   std::vector<Script*> startQueue_;
   std::vector<Script*> startScratch_;
   std::vector<Rigidbody*> bodies_;
@@ -166,12 +178,19 @@ class Engine {
   struct Volume {
     Collider* collider;
     Rigidbody* body;
-    float low, high;  // extent along x, for the sweep
+    float low, high;  // extent along the sweep's axis
     vec3 center;
     float reach;  // radius of a sphere around the whole volume
   };
-  std::vector<Volume> volumes_;       // on a body
-  std::vector<Volume> fixedVolumes_;  // on no body: they touch only volumes on bodies
+  void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
+  std::uint64_t structureStamp_ = 1;
+  // Solid volumes never report to each other, and volumes on no body never touch each other,
+  // so the sweep pairs only what can report: a crowd of buses or a pile of gates costs nothing
+  // among itself.
+  std::vector<Volume> triggers_;       // on a body
+  std::vector<Volume> fixedTriggers_;  // on no body
+  std::vector<Volume> solids_;         // on a body
+  std::vector<Volume> fixedSolids_;    // on no body
   double physicsTime_ = 0.0;
 
   std::vector<RoutineRecord> routines_;
@@ -180,7 +199,6 @@ class Engine {
   std::vector<std::unique_ptr<TweenRecord>> tweens_;
   std::uint64_t nextTweenId_ = 1;
 
-  MainThreadQueue mainThread_;
   std::vector<std::pair<int, std::function<void()>>> services_;
   std::function<bool()> coverCheck_;
   int nextServiceId_ = 1;

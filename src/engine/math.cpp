@@ -1,7 +1,9 @@
 #include "engine/math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -17,11 +19,28 @@ float Wrap360(float degrees) {
 }  // namespace
 
 quat AngleAxis(float degrees, vec3 axis) {
-  return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  // A unit axis is its own normal, and no turn needs no sine: both give what the full
+  // computation gives, signs of zero included.
+  const vec3 unit = glm::dot(axis, axis) == 1.0f ? axis : glm::normalize(axis);
+  if (std::bit_cast<std::uint32_t>(degrees) == 0u) return quat(1.0f, unit * 0.0f);
+  return glm::angleAxis(glm::radians(degrees), unit);
 }
 
 quat Euler(float xDegrees, float yDegrees, float zDegrees) {
   return AngleAxis(yDegrees, kUp) * AngleAxis(xDegrees, kRight) * AngleAxis(zDegrees, kForward);
+}
+
+float EulerPitch(const quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  return Wrap360(glm::degrees(std::asin(std::clamp(-m[2][1], -1.0f, 1.0f))));
+}
+
+float EulerYaw(const quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  const float y =
+      std::abs(sx) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+  return Wrap360(glm::degrees(y));
 }
 
 vec3 EulerAngles(const quat& q) {

@@ -26,6 +26,9 @@ inline quat Euler(vec3 degrees) {
 }
 // The angles of a rotation in the same order, each in [0, 360).
 vec3 EulerAngles(const quat& q);
+// One of those angles alone, exactly as EulerAngles gives it, for less work.
+float EulerPitch(const quat& q);  // about x
+float EulerYaw(const quat& q);    // about y, the heading
 quat AngleAxis(float degrees, vec3 axis);
 
 struct Color {

@@ -1,19 +1,31 @@
 #include "engine/physics.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/engine.h"
 #include "engine/gameobject.h"
 
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
-    if (auto* body = t->gameObject().GetComponent<Rigidbody>()) return body;
+  const std::uint64_t stamp = gameObject().engine().structureStamp();
+  if (bodyStamp_ == stamp) return body_;
+  body_ = nullptr;
+  for (const Transform* t = &transform(); t != nullptr && body_ == nullptr; t = t->parent()) {
+    body_ = t->gameObject().GetComponent<Rigidbody>();
   }
-  return nullptr;
+  bodyStamp_ = stamp;
+  return body_;
 }
 
 vec3 Collider::worldCenter() const {
+  // Most volumes sit on their object's own place: a turned zero is zero, and adding it only
+  // turns a negative zero positive, as the full transform would.
+  if (center.x == 0.0f && center.y == 0.0f && center.z == 0.0f && !std::signbit(center.x) &&
+      !std::signbit(center.y) && !std::signbit(center.z)) {
+    return transform().position() + vec3{0.0f};
+  }
   return transform().TransformPoint(center);
 }
 
@@ -71,22 +83,29 @@ bool BoxesOverlap(const Box& a, const Box& b) {
 }  // namespace
 
 bool Overlaps(const Collider& a, const Collider& b) {
-  auto* sa = dynamic_cast<const SphereCollider*>(&a);
-  auto* sb = dynamic_cast<const SphereCollider*>(&b);
-  auto* ba = dynamic_cast<const BoxCollider*>(&a);
-  auto* bb = dynamic_cast<const BoxCollider*>(&b);
+  using Shape = Collider::Shape;
+  auto sphere = [](const Collider& c) {
+    return c.shape() == Shape::Sphere ? static_cast<const SphereCollider*>(&c) : nullptr;
+  };
+  auto box = [](const Collider& c) {
+    return c.shape() == Shape::Box ? static_cast<const BoxCollider*>(&c) : nullptr;
+  };
+  const SphereCollider* sa = sphere(a);
+  const SphereCollider* sb = sphere(b);
+  const BoxCollider* ba = box(a);
+  const BoxCollider* bb = box(b);
   if (sa != nullptr && sb != nullptr) {
     float r = sa->radius + sb->radius;
     vec3 d = sa->worldCenter() - sb->worldCenter();
     return glm::dot(d, d) <= r * r;
   }
   if (ba != nullptr && bb != nullptr) return BoxesOverlap(AsBox(*ba), AsBox(*bb));
-  const SphereCollider* sphere = sa != nullptr ? sa : sb;
-  const BoxCollider* box = ba != nullptr ? ba : bb;
-  if (sphere == nullptr || box == nullptr) return false;
-  vec3 c = sphere->worldCenter();
-  vec3 d = ClosestPoint(AsBox(*box), c) - c;
-  return glm::dot(d, d) <= sphere->radius * sphere->radius;
+  const SphereCollider* ball = sa != nullptr ? sa : sb;
+  const BoxCollider* block = ba != nullptr ? ba : bb;
+  if (ball == nullptr || block == nullptr) return false;
+  vec3 c = ball->worldCenter();
+  vec3 d = ClosestPoint(AsBox(*block), c) - c;
+  return glm::dot(d, d) <= ball->radius * ball->radius;
 }
 
 }  // namespace engine

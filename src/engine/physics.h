@@ -5,6 +5,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -20,28 +21,43 @@ class Rigidbody : public Component {
 // the object whose body carries them); contacts need a body on at least one side.
 class Collider : public Behaviour {
  public:
+  enum class Shape { None, Box, Sphere };
+
+  Collider() = default;
+
   bool isTrigger = false;
   vec3 center{0.0f};  // in the object's own coordinates
   // Another physics world (the side-view levels) finds this volume's contacts and calls the
   // hooks itself, so the engine's own overlap test leaves it out.
   bool simulatedElsewhere = false;
 
+  Shape shape() const { return shape_; }
+  // The body on this object or the nearest parent that has one; kept until the hierarchy or
+  // the components of the scene change.
   Rigidbody* attachedRigidbody() const;
   vec3 worldCenter() const;
   const std::string& tag() const;
 
+ protected:
+  explicit Collider(Shape shape) : shape_(shape) {}
+
  private:
   friend class Engine;
+  Shape shape_ = Shape::None;
   std::uint64_t colliderId_ = 0;
+  mutable Rigidbody* body_ = nullptr;
+  mutable std::uint64_t bodyStamp_ = 0;  // the scene's structure when `body_` was found
 };
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   vec3 size{1.0f};
 };
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
 };
 

@@ -25,6 +25,10 @@ struct PlatformState {
   Application::LinkOpener opener;
   std::vector<std::string> openedLinks;
   std::vector<std::string> toasts;
+  PlayerViews::Source achievements;
+  PlayerViews::Source leaderboard;
+  PlayerViews::View openView = PlayerViews::View::None;
+  std::vector<RecordLine> viewLines;
 };
 
 PlatformState& State() {
@@ -128,7 +132,53 @@ void Application::Reset() {
   s.focusListeners.clear();
   s.openedLinks.clear();
   s.toasts.clear();
+  s.openView = PlayerViews::View::None;
+  s.viewLines.clear();
   Screen::sleepTimeout = Screen::SystemSetting;
+}
+
+void PlayerViews::SetAchievementsSource(Source source) {
+  State().achievements = std::move(source);
+}
+void PlayerViews::SetLeaderboardSource(Source source) {
+  State().leaderboard = std::move(source);
+}
+
+void PlayerViews::ShowAchievementsUI() {
+  PlatformState& s = State();
+  s.openView = View::Achievements;
+  s.viewLines = s.achievements ? s.achievements() : std::vector<RecordLine>{};
+}
+
+void PlayerViews::ShowLeaderboardUI() {
+  PlatformState& s = State();
+  s.openView = View::Leaderboard;
+  s.viewLines = s.leaderboard ? s.leaderboard() : std::vector<RecordLine>{};
+}
+
+void PlayerViews::Close() {
+  State().openView = View::None;
+  State().viewLines.clear();
+}
+
+PlayerViews::View PlayerViews::open() {
+  return State().openView;
+}
+
+std::string_view PlayerViews::Name(View view) {
+  switch (view) {
+    case View::Achievements:
+      return "achievements";
+    case View::Leaderboard:
+      return "leaderboard";
+    case View::None:
+      break;
+  }
+  return "none";
+}
+
+const std::vector<RecordLine>& PlayerViews::lines() {
+  return State().viewLines;
 }
 
 void Toast::ShowLong(std::string_view message) {

@@ -39,6 +39,32 @@ class Screen {
   static inline int sleepTimeout = SystemSetting;
 };
 
+// The platform's player views: the achievements and a leaderboard of best results, kept on
+// this device. The game says where their lines come from; a view reads them as it opens, so it
+// always shows the progress as stored. The window draws the open view over the game.
+struct RecordLine {
+  std::string title;
+  std::string value;      // "3 / 13", "12000"
+  bool achieved = false;  // achievements only
+};
+
+class PlayerViews {
+ public:
+  enum class View { None, Achievements, Leaderboard };
+  using Source = std::function<std::vector<RecordLine>()>;
+
+  static void SetAchievementsSource(Source source);
+  static void SetLeaderboardSource(Source source);
+  static void ShowAchievementsUI();
+  static void ShowLeaderboardUI();
+  static void Close();
+
+  static View open();
+  static std::string_view Name(View view);  // "achievements", "leaderboard", "none"
+  // The lines of the open view, as read when it opened; empty when none is open.
+  static const std::vector<RecordLine>& lines();
+};
+
 // The device's short notices at the bottom of the screen.
 class Toast {
  public:

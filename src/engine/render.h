@@ -35,6 +35,7 @@ class Camera : public Behaviour {
  public:
   float viewSize = 60.0f;  // half the height of what the camera sees from above
   bool isMap = false;      // drawn as the minimap
+  bool sideView = false;   // looks along z at the x-y plane (the editor's vector drawings)
 };
 
 // Vector drawings recorded for the window's editor view.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -68,6 +69,7 @@ class Script : public Behaviour {
   friend class Engine;
   bool started_ = false;
   bool startQueued_ = false;
+  std::size_t slot_ = 0;  // place in the engine's list of scripts
 };
 
 }  // namespace engine

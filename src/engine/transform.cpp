@@ -1,42 +1,61 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 
 namespace engine {
 
-vec3 Transform::position() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkSubtree() {
+  stale_ = true;
+  for (Transform* child : children_) {
+    if (!child->stale_) child->MarkSubtree();
+  }
+}
+
+void Transform::Refresh() const {
+  // Parents first: a parent that is up to date answers with a load.
+  if (parent_ != nullptr) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+  }
+  inverseKnown_ = false;
+  headingKnown_ = false;
+  stale_ = false;
+}
+
+float Transform::heading() const {
+  if (stale_) Refresh();
+  if (!headingKnown_) {
+    const vec3 f = worldRotation_ * kForward;
+    heading_ = glm::degrees(std::atan2(f.x, f.z));
+    headingKnown_ = true;
+  }
+  return heading_;
 }
 
 void Transform::SetPosition(vec3 world) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-}
-
-quat Transform::rotation() const {
-  return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+  Moved();
 }
 
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
-  localRotation_ =
-      parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
-}
-
-vec3 Transform::TransformPoint(vec3 local) const {
-  vec3 p = localRotation_ * local + localPosition_;
-  return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+  localRotation_ = parent_ != nullptr ? glm::normalize(parent_->inverseRotation() * world) : world;
+  Moved();
 }
 
 vec3 Transform::InverseTransformPoint(vec3 world) const {
-  vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-  return glm::inverse(localRotation_) * (p - localPosition_);
+  return inverseRotation() * (world - position());
 }
 
 vec3 Transform::InverseTransformDirection(vec3 world) const {
-  return glm::inverse(rotation()) * world;
+  return inverseRotation() * world;
 }
 
 void Transform::Translate(vec3 delta, Space space) {
@@ -79,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  MarkSubtree();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);

@@ -11,7 +11,9 @@ class GameObject;
 
 enum class Space { Self, World };
 
-// Position and rotation of a scene object, relative to its parent.
+// Position and rotation of a scene object, relative to its parent. The world position and
+// rotation are kept until this transform or one of its parents changes, so reading them costs
+// a load; a change marks the subtree below it.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -21,24 +23,52 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(quat q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(vec3 degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(vec3 degrees) {
+    localRotation_ = Euler(degrees);
+    Moved();
+  }
 
-  vec3 position() const;
+  vec3 position() const {
+    if (stale_) Refresh();
+    return worldPosition_;
+  }
   void SetPosition(vec3 world);
-  quat rotation() const;
+  quat rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
+  }
+  // The inverse of the world rotation, kept like it: turns world directions into this one's.
+  quat inverseRotation() const {
+    if (stale_) Refresh();
+    if (!inverseKnown_) {
+      worldInverse_ = glm::inverse(worldRotation_);
+      inverseKnown_ = true;
+    }
+    return worldInverse_;
+  }
   void SetRotation(quat world);
   vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(vec3 degrees) { SetRotation(Euler(degrees)); }
+
+  // Degrees about the up axis that forward points to on the ground: 0 faces +z, 90 faces +x.
+  // Kept like the world rotation, as drivers and cameras ask for it several times a step.
+  float heading() const;
 
   vec3 right() const { return rotation() * kRight; }
   vec3 up() const { return rotation() * kUp; }
   vec3 forward() const { return rotation() * kForward; }
 
-  vec3 TransformPoint(vec3 local) const;
+  vec3 TransformPoint(vec3 local) const { return rotation() * local + position(); }
   vec3 InverseTransformPoint(vec3 world) const;
   vec3 TransformDirection(vec3 local) const { return rotation() * local; }
   vec3 InverseTransformDirection(vec3 world) const;
@@ -62,11 +92,26 @@ class Transform {
 
  private:
   friend class Engine;
+  // Marks this transform and everything below it for recomputing. A stale transform's
+  // children are stale too, so the walk stops at the first one already marked.
+  void Moved() {
+    if (!stale_) MarkSubtree();
+  }
+  void MarkSubtree();
+  void Refresh() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   vec3 localPosition_{0.0f};
   quat localRotation_ = kIdentity;
+  mutable vec3 worldPosition_{0.0f};
+  mutable quat worldRotation_ = kIdentity;
+  mutable quat worldInverse_ = kIdentity;
+  mutable bool stale_ = false;
+  mutable bool inverseKnown_ = false;
+  mutable bool headingKnown_ = false;
+  mutable float heading_ = 0.0f;
 };
 
 }  // namespace engine

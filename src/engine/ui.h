@@ -33,8 +33,11 @@ class Text : public Behaviour {
   void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
   template <class... Args>
   void Format(fmt::format_string<Args...> format, Args&&... args) {
-    text.clear();
-    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    // Written on the stack first, then copied in one go: a label rewritten every frame keeps
+    // its storage and is not grown a character at a time.
+    fmt::basic_memory_buffer<char, 128> written;
+    fmt::format_to(std::back_inserter(written), format, std::forward<Args>(args)...);
+    text.assign(written.data(), written.size());
   }
 };
 

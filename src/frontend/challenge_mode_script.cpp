@@ -1,5 +1,7 @@
 #include "frontend/challenge_mode_script.h"
 
+#include "gamestate/cash.h"
+
 #include <fmt/format.h>
 
 #include "engine/gameobject.h"
@@ -9,7 +11,6 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "frontend/screen_common.h"
-#include "progress/counters.h"
 #include "progress/keys.h"
 
 void challengeModeScript::OnEnable() {
@@ -39,10 +40,22 @@ void challengeModeScript::challengeButton(int n) {
 void challengeModeScript::TournamentYesButton() {
   if (tornament.empty() || tornamentHierarchyPanel == nullptr) return;
   const tornamentInfo& chosen = tornament[tournamentNo];
-  progress::AddToStored(progress::kTotalEarning, -chosen.cashToBepartOfTornament);
+  gamestate::AddToBalance(progress::kTotalEarning, -chosen.cashToBepartOfTornament);
   ModeSelection::levelReward = chosen.rewardCash;
   ModeSelection::difficulitylevel = chosen.difficulityLevel;
   engine::Transform& panel = tornamentHierarchyPanel->transform();
   if (panel.childCount() > 0) panel.GetChild(0).gameObject().SetActive(false);
   if (panel.childCount() > 1) panel.GetChild(1).gameObject().SetActive(true);
+}
+
+const engine::ScriptInfo& challengeModeScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<challengeModeScript>("challengeModeScript")
+          .Field("tornamentHierarchyPanel", &challengeModeScript::tornamentHierarchyPanel)
+          .Field("noEnoughcashPanel", &challengeModeScript::noEnoughcashPanel)
+          .Field("coinsText", &challengeModeScript::coinsText)
+          .Handler("challengeButton", &challengeModeScript::challengeButton)
+          .Handler("TournamentYesButton", &challengeModeScript::TournamentYesButton)
+          .Done();
+  return info;
 }

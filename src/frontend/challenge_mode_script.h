@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/script.h"
+#include "engine/script_info.h"
+#include "gamestate/race_state.h"
 
 namespace engine {
 class GameObject;
@@ -21,8 +23,11 @@ struct tornamentInfo {
 // race parameters that hold for every stage.
 class challengeModeScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The tournament races are drawn from the first six tracks.
-  static constexpr int kTournamentTracks = 6;
+  static constexpr int kTournamentTracks = gamestate::TournamentState::kTournamentTracks;
 
   // Set in the scene.
   std::vector<tornamentInfo> tornament;

@@ -191,3 +191,25 @@ void LevelSelection::OpenURL(const std::string& url) {
   frontend::ClickCue();
   engine::Application::OpenURL(url);
 }
+
+const engine::ScriptInfo& LevelSelection::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<LevelSelection>("LevelSelection")
+          .Field("loadingbar", &LevelSelection::loadingbar)
+          .Field("loadingPercentageText", &LevelSelection::loadingPercentageText)
+          .Field("lockLevelPanel", &LevelSelection::lockLevelPanel)
+          .Field("levelSelectionPanel", &LevelSelection::levelSelectionPanel)
+          .Field("previousPanel", &LevelSelection::previousPanel)
+          .Field("loading", &LevelSelection::loading)
+          .Field("timeToLoad", &LevelSelection::timeToLoad)
+          .Handler("NextLevelButton", &LevelSelection::NextLevelButton)
+          .Handler("PreviousLevelButton", &LevelSelection::PreviousLevelButton)
+          .Handler("LoadLevel", &LevelSelection::LoadLevel)
+          .Handler("OkButtonClick", &LevelSelection::OkButtonClick)
+          .Handler("WatchVideoButton", &LevelSelection::WatchVideoButton)
+          .Handler("Unlocklevelbutton", &LevelSelection::Unlocklevelbutton)
+          .Handler("BackButton", &LevelSelection::BackButton)
+          .Handler("OpenURL", &LevelSelection::OpenURL)
+          .Done();
+  return info;
+}

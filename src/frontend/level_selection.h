@@ -5,6 +5,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 #include "frontend/reward_listener.h"
 
 namespace engine {
@@ -19,6 +20,9 @@ class levelSpec;
 // count; an unlocked level starts the race behind the progress bar.
 class LevelSelection : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   static constexpr int kLevels = 15;
   static inline int selectedLevel = 0;
   static void ResetForTests();

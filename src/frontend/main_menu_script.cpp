@@ -1,4 +1,5 @@
 #include "frontend/main_menu_script.h"
+#include "engine/ui.h"
 
 #include "ads/ad_manager.h"
 #include "engine/input.h"
@@ -81,4 +82,33 @@ void MainMenuScript::RateUs(const std::string& url) {
   frontend::ClickCue();
   engine::Application::OpenURL(url);
   engine::Settings::SetInt(progress::kIsRated, 1);
+}
+
+const engine::ScriptInfo& MainMenuScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<MainMenuScript>("MainMenuScript")
+          .Field("MainMenuPanel", &MainMenuScript::MainMenuPanel)
+          .Field("nextPanel", &MainMenuScript::nextPanel)
+          .Field("loading", &MainMenuScript::loading)
+          .Field("exitDialogue", &MainMenuScript::exitDialogue)
+          .Field("rateUsPanel", &MainMenuScript::rateUsPanel)
+          .Field("loadingbar", &MainMenuScript::loadingbar)
+          .Field("loadingPercentageText", &MainMenuScript::loadingPercentageText)
+          .Field("timeToLoad", &MainMenuScript::timeToLoad)
+          .Handler("PlayButton", &MainMenuScript::PlayButton)
+          .Handler("Exitbtn", &MainMenuScript::Exitbtn)
+          .Handler("YesButton", &MainMenuScript::YesButton)
+          .Handler("NoButton", &MainMenuScript::NoButton)
+          .Handler("OpenPrivacyPolicy", &MainMenuScript::OpenPrivacyPolicy)
+          .Handler("OpenURL", &MainMenuScript::OpenURL)
+          .Handler("RateUs", &MainMenuScript::RateUs)
+          .Handler("StuntLevelsButton", &MainMenuScript::StuntLevelsButton)
+          .Done();
+  return info;
+}
+
+void MainMenuScript::StuntLevelsButton() {
+  frontend::ClickCue();
+  frontend::Show(loading);
+  StartCoroutine(frontend::QuickSceneLoad("MainMenu"));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -15,6 +16,9 @@ class Text;
 // switch to the next panel, a rate-us panel shown by chance, the exit dialog, privacy and links.
 class MainMenuScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The main menu created last.
   static inline MainMenuScript* instance = nullptr;
   static void ResetForTests();
@@ -40,6 +44,8 @@ class MainMenuScript : public engine::Script {
   void OpenURL(const std::string& url);
   void RateUs(const std::string& url);
   void DoLoadingAnimation(engine::GameObject* panel);
+  // The way over to the stunt levels' menu "MainMenu".
+  void StuntLevelsButton();
 
  protected:
   void Awake() override;

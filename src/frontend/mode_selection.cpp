@@ -13,13 +13,13 @@ void ModeSelection::ModeButtonClicked(int m_modeNo) {
   mode = m_modeNo;
   // The mode panel stays underneath; the next panel lies over it.
   switch (m_modeNo) {
-    case 3:
+    case kTournament:
       frontend::Show(challengePanel);
       break;
-    case 2:
+    case kCareer:
       frontend::Show(LevelSelectionPanel);
       break;
-    case 1:
+    case kQuickRace:
       frontend::Show(trackSelectionPanel);
       levelReward = kQuickRaceReward;
       break;
@@ -80,4 +80,29 @@ void ModeSelection::BackButton() {
 void ModeSelection::OpenURL(const std::string& url) {
   frontend::ClickCue();
   engine::Application::OpenURL(url);
+}
+
+const engine::ScriptInfo& ModeSelection::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<ModeSelection>("ModeSelection")
+          .Field("ModeButtons", &ModeSelection::ModeButtons)
+          .Field("previousPanel", &ModeSelection::previousPanel)
+          .Field("trackSelectionPanel", &ModeSelection::trackSelectionPanel)
+          .Field("raceTypePanel", &ModeSelection::raceTypePanel)
+          .Field("raceSpecPanel", &ModeSelection::raceSpecPanel)
+          .Field("loadingPanel", &ModeSelection::loadingPanel)
+          .Field("LevelSelectionPanel", &ModeSelection::LevelSelectionPanel)
+          .Field("challengePanel", &ModeSelection::challengePanel)
+          .Field("LapCount", &ModeSelection::LapCount)
+          .Field("AiCount", &ModeSelection::AiCount)
+          .Field("Difficulity", &ModeSelection::Difficulity)
+          .Field("loadingbar", &ModeSelection::loadingbar)
+          .Handler("ModeButtonClicked", &ModeSelection::ModeButtonClicked)
+          .Handler("TrackSelectionButton", &ModeSelection::TrackSelectionButton)
+          .Handler("RaceTypeButton", &ModeSelection::RaceTypeButton)
+          .Handler("RaceNowButton", &ModeSelection::RaceNowButton)
+          .Handler("BackButton", &ModeSelection::BackButton)
+          .Handler("OpenURL", &ModeSelection::OpenURL)
+          .Done();
+  return info;
 }

@@ -5,6 +5,8 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
+#include "gamestate/race_state.h"
 
 namespace engine {
 class GameObject;
@@ -12,26 +14,13 @@ class Slider;
 class Text;
 }  // namespace engine
 
-// The race setup panel. Its class-level fields are the race parameters: the setup screens
-// write them and the race scene takes them over; they live for the run and are never stored.
-class ModeSelection : public engine::Script {
+// The race setup panel. Its class-level fields are the race parameters (trackNo, mode, laps,
+// opponents, levelReward, raceType, difficulitylevel, ResetForTests): the setup screens write
+// them and the race scene takes them over; they live for the run and are never stored.
+class ModeSelection : public engine::Script, public gamestate::RaceParameters {
  public:
-  static inline int trackNo = 0;  // counted from 1
-  static inline int mode = 0;     // 1 quick race, 2 career, 3 tournament
-  static inline int laps = 0;
-  static inline int opponents = 0;
-  static inline int levelReward = 0;
-  static inline std::string raceType;
-  static inline std::string difficulitylevel;
-
-  // What choosing the quick race promises as its reward.
-  static constexpr int kQuickRaceReward = 500;
-  // What the race scene can hold: three lap times, seven opponent buses.
-  static constexpr int kMaxLaps = 3;
-  static constexpr int kMaxOpponents = 7;
-
-  // Back to the state of a fresh run, for tests.
-  static void ResetForTests();
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
 
   // Set in the scene.
   std::vector<engine::GameObject*> ModeButtons;

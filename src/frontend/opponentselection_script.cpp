@@ -75,11 +75,25 @@ void opponentselectionScript::SetTheNameAndImageStage3() {
 
 engine::Routine opponentselectionScript::LoadtheGamePlay() {
   co_await engine::WaitForSeconds{kDrawToRaceSeconds};
-  ModeSelection::trackNo = engine::Random::Range(1, challengeModeScript::kTournamentTracks + 1);
+  ModeSelection::trackNo = engine::Random::Range(1, kTournamentTracks + 1);
   frontend::Show(loading);
   StartCoroutine(Wait());
 }
 
 engine::Routine opponentselectionScript::Wait() {
   return frontend::ProgressBarLoad("mode1", loadingbar);
+}
+
+const engine::ScriptInfo& opponentselectionScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<opponentselectionScript>("opponentselectionScript")
+          .Field("activeopponent", &opponentselectionScript::activeopponent)
+          .Field("loading", &opponentselectionScript::loading)
+          .Field("loadingbar", &opponentselectionScript::loadingbar)
+          .Field("rewardtext", &opponentselectionScript::rewardtext)
+          .Handler("SetTheNameAndImage", &opponentselectionScript::SetTheNameAndImage)
+          .Handler("SetTheNameAndImageStage2", &opponentselectionScript::SetTheNameAndImageStage2)
+          .Handler("SetTheNameAndImageStage3", &opponentselectionScript::SetTheNameAndImageStage3)
+          .Done();
+  return info;
 }

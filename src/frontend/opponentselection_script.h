@@ -5,6 +5,8 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
+#include "gamestate/race_state.h"
 
 namespace engine {
 class GameObject;
@@ -22,19 +24,12 @@ struct oppspecification {
 
 // The tournament bracket. Its class-level fields are the running tournament's state, read by
 // the race for the opponent's name and the stage, and cleared by the race's Home.
-class opponentselectionScript : public engine::Script {
+class opponentselectionScript : public engine::Script, public gamestate::TournamentState {
  public:
-  static constexpr int kSlots = 7;
-  static constexpr int kIdentities = 9;
-  static constexpr double kDrawToRaceSeconds = 3.0;
-  static inline std::array<int, kSlots> inMatchIndex{-1, -1, -1, -1, -1, -1, -1};
-  static inline int challengestage = 0;
-  static inline int first = 0;
-  static inline int secnd = 0;
-  static inline int thrd = 0;
-  static inline int opponentbusIndex = 0;
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
 
-  static void ResetForTests();
+  static constexpr double kDrawToRaceSeconds = 3.0;
 
   // Set in the scene: the opening stage's seven slots (slot 0 meets the player) and the
   // later stages' four (the three semi-final entrants, then the finalist).

@@ -23,3 +23,16 @@ void RaceSpecControls::DifficultyButton(const std::string& difficulty) {
     Difficulity->SetText(difficulty);
   }
 }
+
+const engine::ScriptInfo& RaceSpecControls::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<RaceSpecControls>("RaceSpecControls")
+          .Field("LapCount", &RaceSpecControls::LapCount)
+          .Field("AiCount", &RaceSpecControls::AiCount)
+          .Field("Difficulity", &RaceSpecControls::Difficulity)
+          .Handler("LapsButton", &RaceSpecControls::LapsButton)
+          .Handler("OpponentsButton", &RaceSpecControls::OpponentsButton)
+          .Handler("DifficultyButton", &RaceSpecControls::DifficultyButton)
+          .Done();
+  return info;
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class Text;
@@ -12,6 +13,9 @@ class Text;
 // and the difficulty into the labels that the Race Now button reads.
 class RaceSpecControls : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // Set in the scene: the mode panel's `LapCount`, `AiCount` and `Difficulity`.
   engine::Text* LapCount = nullptr;
   engine::Text* AiCount = nullptr;

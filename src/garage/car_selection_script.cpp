@@ -10,10 +10,10 @@
 #include "engine/settings.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
-#include "frontend/scene_loading.h"
-#include "frontend/screen_common.h"
+#include "gamestate/cash.h"
+#include "gamestate/scene_loading.h"
+#include "gamestate/screen_common.h"
 #include "garage/bus_spcifications.h"
-#include "progress/counters.h"
 #include "progress/keys.h"
 
 namespace {
@@ -94,16 +94,16 @@ void CarSelectionScript::SettheSpecification() {
 }
 
 void CarSelectionScript::HideAllCars() {
-  for (engine::GameObject* car : Cars) frontend::Hide(car);
+  for (engine::GameObject* car : Cars) gamestate::Hide(car);
 }
 
 void CarSelectionScript::ShowCar(int index) {
-  if (index >= 0 && index < static_cast<int>(Cars.size())) frontend::Show(Cars[index]);
+  if (index >= 0 && index < static_cast<int>(Cars.size())) gamestate::Show(Cars[index]);
 }
 
 void CarSelectionScript::LeftButtonFun() {
   HideAllCars();
-  frontend::BrowseCue();
+  gamestate::BrowseCue();
   if (vehicleIndex > 0) --vehicleIndex;
   ShowCar(vehicleIndex);
   CheckLocks();
@@ -115,7 +115,7 @@ void CarSelectionScript::LeftButtonFun() {
 
 void CarSelectionScript::RightButtonFun() {
   HideAllCars();
-  frontend::BrowseCue();
+  gamestate::BrowseCue();
   if (vehicleIndex + 1 < static_cast<int>(Cars.size())) ++vehicleIndex;
   ShowCar(vehicleIndex);
   CheckLocks();
@@ -126,11 +126,10 @@ void CarSelectionScript::RightButtonFun() {
 }
 
 void CarSelectionScript::BuyButton() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   const int cost = priceOf(vehicleIndex);
   if (!owned() && RaceCash() >= cost) {
-    const int left = RaceCash() - cost;
-    engine::Settings::SetInt(progress::kTotalEarning, left);
+    const int left = gamestate::AddToBalance(progress::kTotalEarning, -cost);
     engine::Settings::SetInt(progress::CarKey(vehicleIndex), 1);
     if (Earning != nullptr) {
       Earning->Format("{}$", left);
@@ -138,63 +137,63 @@ void CarSelectionScript::BuyButton() {
     }
     ShowButton(buyButton, false);
   } else {
-    frontend::Show(insufficientCashPanel);
+    gamestate::Show(insufficientCashPanel);
   }
 }
 
 void CarSelectionScript::OK() {
-  frontend::ClickCue();
-  frontend::Hide(insufficientCashPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(insufficientCashPanel);
 }
 
 void CarSelectionScript::Next() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   if (engine::Settings::GetInt(progress::CarKey(vehicleIndex)) != 1) {
-    frontend::Show(unlockPanel);
+    gamestate::Show(unlockPanel);
     return;
   }
   engine::Settings::SetInt(progress::kSelectedVehicle, vehicleIndex + 1);
   HideAllCars();
-  frontend::Show(loadingPanel);
+  gamestate::Show(loadingPanel);
   DoLoadingAnimation(levelSelection);
 }
 
 void CarSelectionScript::Yes() {
   BuyButton();
-  frontend::ClickCue();
-  frontend::Hide(unlockPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(unlockPanel);
   CheckLocks();
 }
 
 void CarSelectionScript::NO() {
-  frontend::ClickCue();
-  frontend::Hide(unlockPanel);
+  gamestate::ClickCue();
+  gamestate::Hide(unlockPanel);
   CheckLocks();
 }
 
 void CarSelectionScript::Back() {
   if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
-  frontend::ClickCue();
-  frontend::Show(loadingPanel);
+  gamestate::ClickCue();
+  gamestate::Show(loadingPanel);
   DoLoadingAnimation(mainMenu);
 }
 
 void CarSelectionScript::WatchVideoButton() {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
 }
 
 void CarSelectionScript::ShowAdsDialogueButton() {
-  frontend::Show(showAdsDialogue);
+  gamestate::Show(showAdsDialogue);
 }
 
 void CarSelectionScript::OpenURL(const std::string& url) {
-  frontend::ClickCue();
+  gamestate::ClickCue();
   engine::Application::OpenURL(url);
 }
 
 void CarSelectionScript::addcoins() {
-  const int cash = progress::AddToStored(progress::kTotalEarning, kRewardCash);
+  const int cash = gamestate::AddToBalance(progress::kTotalEarning, kRewardCash);
   // Without the "$": the next frame's refresh puts it back.
   if (Earning != nullptr) Earning->Format("{}", cash);
 }
@@ -204,6 +203,45 @@ void CarSelectionScript::DoLoadingAnimation(engine::GameObject* panel) {
 }
 
 engine::Routine CarSelectionScript::WaitForLoading(engine::GameObject* panel) {
-  return frontend::TimedPanelSwitch(
+  return gamestate::TimedPanelSwitch(
       {&gameObject(), loadingPanel, loadingBar, loadingPercentageText, timeToLoad, true}, panel);
+}
+
+const engine::ScriptInfo& CarSelectionScript::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<CarSelectionScript>("CarSelectionScript")
+          .Field("mainMenu", &CarSelectionScript::mainMenu)
+          .Field("levelSelection", &CarSelectionScript::levelSelection)
+          .Field("loadingPanel", &CarSelectionScript::loadingPanel)
+          .Field("price", &CarSelectionScript::price)
+          .Field("lockedImage", &CarSelectionScript::lockedImage)
+          .Field("insufficientCashPanel", &CarSelectionScript::insufficientCashPanel)
+          .Field("unlockPanel", &CarSelectionScript::unlockPanel)
+          .Field("buyButton", &CarSelectionScript::buyButton)
+          .Field("leftArrow", &CarSelectionScript::leftArrow)
+          .Field("rightArrow", &CarSelectionScript::rightArrow)
+          .Field("showAdsDialogue", &CarSelectionScript::showAdsDialogue)
+          .Field("Cars", &CarSelectionScript::Cars)
+          .Field("loadingBar", &CarSelectionScript::loadingBar)
+          .Field("speedSlider", &CarSelectionScript::speedSlider)
+          .Field("accelerationSlider", &CarSelectionScript::accelerationSlider)
+          .Field("handlingSlider", &CarSelectionScript::handlingSlider)
+          .Field("prices", &CarSelectionScript::prices)
+          .Field("timeToLoad", &CarSelectionScript::timeToLoad)
+          .Field("loadingPercentageText", &CarSelectionScript::loadingPercentageText)
+          .Field("Earning", &CarSelectionScript::Earning)
+          .Field("Cash", &CarSelectionScript::Cash)
+          .Handler("LeftButtonFun", &CarSelectionScript::LeftButtonFun)
+          .Handler("RightButtonFun", &CarSelectionScript::RightButtonFun)
+          .Handler("Next", &CarSelectionScript::Next)
+          .Handler("BuyButton", &CarSelectionScript::BuyButton)
+          .Handler("Yes", &CarSelectionScript::Yes)
+          .Handler("NO", &CarSelectionScript::NO)
+          .Handler("OK", &CarSelectionScript::OK)
+          .Handler("Back", &CarSelectionScript::Back)
+          .Handler("WatchVideoButton", &CarSelectionScript::WatchVideoButton)
+          .Handler("ShowAdsDialogueButton", &CarSelectionScript::ShowAdsDialogueButton)
+          .Handler("OpenURL", &CarSelectionScript::OpenURL)
+          .Done();
+  return info;
 }

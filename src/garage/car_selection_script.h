@@ -6,7 +6,8 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
-#include "frontend/reward_listener.h"
+#include "engine/script_info.h"
+#include "gamestate/reward_listener.h"
 
 namespace engine {
 class Button;
@@ -20,6 +21,9 @@ class Text;
 // a lock until bought with the race cash; Next stores the choice for the race.
 class CarSelectionScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The vehicle on display, index into `Cars`.
   static inline std::int32_t vehicleIndex = 0;
   static void ResetForTests();
@@ -79,5 +83,5 @@ class CarSelectionScript : public engine::Script {
   void addcoins();
   engine::Routine WaitForLoading(engine::GameObject* panel);
 
-  frontend::RewardListener reward_;
+  gamestate::RewardListener reward_;
 };

@@ -8,3 +8,11 @@ void RotateGameObjectWithClick::OnMouseDrag() {
   t.RotateAround(t.position(), engine::vec3{0.0f, 1.0f, 0.0f},
                  -engine::Input::GetAxis(engine::Axis::MouseX) * rotSpeed);
 }
+
+const engine::ScriptInfo& RotateGameObjectWithClick::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<RotateGameObjectWithClick>("RotateGameObjectWithClick")
+          .Field("rotSpeed", &RotateGameObjectWithClick::rotSpeed)
+          .Done();
+  return info;
+}

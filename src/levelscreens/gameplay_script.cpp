@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "gamestate/cash.h"
 #include "levelscreens/pause_menu_script.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
@@ -148,7 +149,7 @@ void GameplayScript::ShowGameComplete() {
     // The stored level is untrusted: neither the reward nor the balance may wrap round.
     const int reward = progress::SaturatingMultiply(level, 1000);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    progress::AddToStored(progress::kUserCash, reward);
+    gamestate::AddToBalance(progress::kUserCash, reward);
     if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
   }
   isGameComplete = true;

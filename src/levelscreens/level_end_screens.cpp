@@ -6,7 +6,8 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "engine/time.h"
-#include "frontend/scene_loading.h"
+#include "gamestate/cash.h"
+#include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 
@@ -34,14 +35,14 @@ void GameCompleteScript::NextButtonClicked() {
   if (set == nullptr) return;
   const std::string key = progress::CurrentLevelKey(set->word);
   if (set->stunt == 3 && engine::Settings::GetInt(key, 1) == 1) {
-    progress::AddToStored(progress::kUserCash, 1000);
+    gamestate::AddToBalance(progress::kUserCash, 1000);
   }
   const int next = progress::SaturatingAdd(engine::Settings::GetInt(key, 1), 1);
   engine::Settings::SetInt(key, next);
   if (next > set->lastLevel) {
-    frontend::LoadNow("MainMenu");
+    gamestate::LoadNow("MainMenu");
   } else {
-    frontend::LoadNow(fmt::format("{}{}", set->scenePrefix, next));
+    gamestate::LoadNow(fmt::format("{}{}", set->scenePrefix, next));
   }
 }
 
@@ -55,19 +56,19 @@ void GameCompleteScript::HomeButtonClicked() {
 engine::Routine GameCompleteScript::wait() {
   co_await engine::WaitForSeconds{2.0};
   if (loading != nullptr) loading->SetActive(false);
-  frontend::LoadNow("MainMenu");
+  gamestate::LoadNow("MainMenu");
 }
 
 void GameFailScript::RestartButtonClicked() {
   engine::Time::SetTimeScale(1.0f);
   audio::PlayButtonClick();
-  frontend::ReloadCurrentScene();
+  gamestate::ReloadCurrentScene();
 }
 
 void GameFailScript::HomeButtonClicked() {
   audio::PlayButtonClick();
   engine::Time::SetTimeScale(1.0f);
-  frontend::LoadNow("MainMenu");
+  gamestate::LoadNow("MainMenu");
 }
 
 const engine::ScriptInfo& GameCompleteScript::Info() {

@@ -6,7 +6,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "frontend/scene_loading.h"
+#include "gamestate/scene_loading.h"
 #include "levelscreens/gameplay_script.h"
 #include "progress/keys.h"
 
@@ -79,7 +79,7 @@ void PauseMenuScript::RestartButtonClicked() {
   audio::PlayButtonClick();
   isGamePaused = false;
   engine::Time::SetTimeScale(1.0f);
-  frontend::ReloadCurrentScene();
+  gamestate::ReloadCurrentScene();
 }
 
 void PauseMenuScript::HomeButtonClicked() {
@@ -92,7 +92,7 @@ void PauseMenuScript::HomeButtonClicked() {
 
 engine::Routine PauseMenuScript::MainMenu() {
   co_await engine::WaitForSeconds{1.0};
-  frontend::LoadNow("MainMenu");
+  gamestate::LoadNow("MainMenu");
 }
 
 void PauseMenuScript::ShowPauseDailog() {

@@ -21,5 +21,5 @@ void AiCarPointerScript::Start() {
 }
 
 void AiCarPointerScript::Update() {
-  FollowOnMap(transform(), SelectedCar, kHeight);
+  pose_.Follow(transform(), SelectedCar, kHeight);
 }

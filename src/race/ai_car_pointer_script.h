@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/script.h"
+#include "race/car_pointer_script.h"
 
 namespace engine {
 class GameObject;
@@ -16,4 +17,7 @@ class AiCarPointerScript : public engine::Script {
  protected:
   void Start() override;
   void Update() override;
+
+ private:
+  MapMarkerPose pose_;
 };

@@ -23,3 +23,15 @@ engine::Routine FlameAnimation::Flaming() {
   if (Flame != nullptr) Flame->SetEnabled(false);
   StartCoroutine(Flaming());
 }
+
+const engine::ScriptInfo& FlameAnimation::Info() {
+  static const engine::ScriptInfo info = engine::DescribeScript<FlameAnimation>("FlameAnimation")
+                                             .Field("flame1", &FlameAnimation::flame1)
+                                             .Field("flame2", &FlameAnimation::flame2)
+                                             .Field("flame3", &FlameAnimation::flame3)
+                                             .Field("flame4", &FlameAnimation::flame4)
+                                             .Field("Flame", &FlameAnimation::Flame)
+                                             .Field("time", &FlameAnimation::time)
+                                             .Done();
+  return info;
+}

@@ -16,9 +16,9 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "frontend/mode_selection.h"
-#include "frontend/opponentselection_script.h"
-#include "frontend/scene_loading.h"
+#include "gamestate/cash.h"
+#include "gamestate/race_state.h"
+#include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 #include "race/trackinfo.h"
@@ -31,11 +31,11 @@ GameManager* GameManager::instance = nullptr;
 
 namespace {
 
-constexpr int kTournament = 3;
-constexpr int kCareer = 2;
-constexpr int kQuickRace = 1;
+constexpr int kTournament = gamestate::RaceParameters::kTournament;
+constexpr int kCareer = gamestate::RaceParameters::kCareer;
+constexpr int kQuickRace = gamestate::RaceParameters::kQuickRace;
 constexpr int kNoBestLap = 100000;
-constexpr int kLapTableSize = 4;
+constexpr int kLapTableSize = gamestate::RaceParameters::kMaxLaps + 1;
 constexpr double kTickSeconds = 0.01;
 constexpr std::string_view kNoTime = "--:--:--";
 
@@ -88,11 +88,11 @@ void GameManager::OnEnable() {
     rewardSource_ = ads;
     rewardListener_ = ads->onRewardedAdComplete.Add([this] { DoubleTheReward(); });
   }
-  trackNo = ModeSelection::trackNo - 1;
-  raceType = ModeSelection::raceType;
-  lapToComplete = ModeSelection::laps;
-  opponentBuses = ModeSelection::opponents;
-  DifficulityLevel = ModeSelection::difficulitylevel;
+  trackNo = gamestate::RaceParameters::trackNo - 1;
+  raceType = gamestate::RaceParameters::raceType;
+  lapToComplete = gamestate::RaceParameters::laps;
+  opponentBuses = gamestate::RaceParameters::opponents;
+  DifficulityLevel = gamestate::RaceParameters::difficulitylevel;
 }
 
 void GameManager::OnDisable() {
@@ -228,10 +228,10 @@ void GameManager::SetTheEnvir() {
     positionImages[k + 1]->SetActive(true);
 
     controller->displayName = randomNames[engine::Random::Range(0, 9)];
-    if (ModeSelection::mode == kTournament) {
-      const int slot = opponentselectionScript::opponentbusIndex;
-      const int identity = slot >= 0 && slot < opponentselectionScript::kSlots
-                               ? opponentselectionScript::inMatchIndex[slot]
+    if (gamestate::RaceParameters::mode == kTournament) {
+      const int slot = gamestate::TournamentState::opponentbusIndex;
+      const int identity = slot >= 0 && slot < gamestate::TournamentState::kSlots
+                               ? gamestate::TournamentState::inMatchIndex[slot]
                                : -1;
       if (identity >= 0 && identity < static_cast<int>(randomNames.size())) {
         controller->displayName = randomNames[identity];
@@ -308,7 +308,13 @@ void GameManager::Update() {
 
 void GameManager::CheckBusPosition() {
   // Only a strictly higher count swaps, so ties keep the order the standings already had.
+  // Standings already in order (most frames) would see no swap at all.
   const std::size_t n = position_cars.size();
+  bool ordered = true;
+  for (std::size_t i = 1; i < n && ordered; ++i) {
+    ordered = position_cars[i]->waypointsPassed <= position_cars[i - 1]->waypointsPassed;
+  }
+  if (ordered) return;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t k = n - 1; k > i; --k) {
       if (position_cars[k]->waypointsPassed > position_cars[i]->waypointsPassed) {
@@ -375,7 +381,7 @@ void GameManager::AILapHook(vehicle::AIDriver& driver) {
   if (driver.lap < kLapTableSize) {
     driver.b_time[driver.lap] = LapTime(driver.b_time.data(), driver.lap, ticks);
   }
-  if (ModeSelection::mode == kTournament) LevelFailedFunction();
+  if (gamestate::RaceParameters::mode == kTournament) LevelFailedFunction();
   if (driver.lap >= lapToComplete) driver.FreezeAfter(2.0);
 }
 
@@ -529,13 +535,13 @@ void GameManager::LevelCompleteFunction() {
   }
 
   if (resultPosText != nullptr) resultPosText->Format("{}", playerSlot + 1);
-  const bool tournament = ModeSelection::mode == kTournament;
+  const bool tournament = gamestate::RaceParameters::mode == kTournament;
   std::string_view ending = "th";
   int reward = 200;
   switch (playerSlot) {
     case 0:
       ending = "st";
-      reward = tournament ? ModeSelection::levelReward : 500;
+      reward = tournament ? gamestate::RaceParameters::levelReward : 500;
       break;
     case 1:
       ending = "nd";
@@ -550,9 +556,9 @@ void GameManager::LevelCompleteFunction() {
   if (result_endingText != nullptr) result_endingText->SetText(ending);
   // A tournament's own reward goes to its winner only: any other place is paid, and shown,
   // like the place in any other race.
-  ModeSelection::levelReward = reward;
+  gamestate::RaceParameters::levelReward = reward;
   if (rewardtext != nullptr) rewardtext->Format("{}", reward);
-  progress::AddToStored(progress::kTotalEarning, ModeSelection::levelReward);
+  gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
   Show(resultpanel, true);
 }
 
@@ -573,9 +579,9 @@ void GameManager::LevelFailedFunction() {
 }
 
 void GameManager::DoubleTheReward() {
-  progress::AddToStored(progress::kTotalEarning, ModeSelection::levelReward);
+  gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
   if (rewardtext != nullptr) {
-    rewardtext->Format("{}", progress::SaturatingMultiply(2, ModeSelection::levelReward));
+    rewardtext->Format("{}", progress::SaturatingMultiply(2, gamestate::RaceParameters::levelReward));
   }
 }
 
@@ -591,8 +597,8 @@ void GameManager::WatchVideoButton() {
 
 void GameManager::HomeButton() {
   ShowInterstitial();
-  opponentselectionScript::challengestage = 0;
-  opponentselectionScript::inMatchIndex.fill(-1);
+  gamestate::TournamentState::challengestage = 0;
+  gamestate::TournamentState::inMatchIndex.fill(-1);
   Cue(&AudioScript::PlayClickSound);
   Show(loading, true);
   Wait("Main Menu");
@@ -607,7 +613,7 @@ void GameManager::RetryButton() {
 
 void GameManager::NextButton() {
   Cue(&AudioScript::PlayClickSound);
-  switch (ModeSelection::mode) {
+  switch (gamestate::RaceParameters::mode) {
     case kTournament:
       HomeButton();
       break;
@@ -640,5 +646,43 @@ void GameManager::ResumeButton() {
 }
 
 void GameManager::Wait(std::string sceneName) {
-  StartCoroutine(frontend::ProgressBarLoad(std::move(sceneName), loadingbar));
+  StartCoroutine(gamestate::ProgressBarLoad(std::move(sceneName), loadingbar));
+}
+
+const engine::ScriptInfo& GameManager::Info() {
+  static const engine::ScriptInfo info =
+      engine::DescribeScript<GameManager>("GameManager")
+          .Field("imagesAtStart", &GameManager::imagesAtStart)
+          .Field("loading", &GameManager::loading)
+          .Field("resultpanel", &GameManager::resultpanel)
+          .Field("levelselection", &GameManager::levelselection)
+          .Field("pausePanel", &GameManager::pausePanel)
+          .Field("failedPanel", &GameManager::failedPanel)
+          .Field("challengePanel", &GameManager::challengePanel)
+          .Field("challengePanel2", &GameManager::challengePanel2)
+          .Field("pausebutton", &GameManager::pausebutton)
+          .Field("trackSelectionPanel", &GameManager::trackSelectionPanel)
+          .Field("RewardButton", &GameManager::RewardButton)
+          .Field("resultPositions", &GameManager::resultPositions)
+          .Field("loadingbar", &GameManager::loadingbar)
+          .Field("resultPosText", &GameManager::resultPosText)
+          .Field("result_endingText", &GameManager::result_endingText)
+          .Field("rewardtext", &GameManager::rewardtext)
+          .Field("failedText", &GameManager::failedText)
+          .Field("Gotxt", &GameManager::Gotxt)
+          .Field("updateText", &GameManager::updateText)
+          .Field("positionImages", &GameManager::positionImages)
+          .Field("Name_txt_on_positionimage", &GameManager::Name_txt_on_positionimage)
+          .Field("timeTxt", &GameManager::timeTxt)
+          .Field("lapsOutOf", &GameManager::lapsOutOf)
+          .Field("positionOutOf", &GameManager::positionOutOf)
+          .Handler("GoButton", &GameManager::GoButton)
+          .Handler("WatchVideoButton", &GameManager::WatchVideoButton)
+          .Handler("HomeButton", &GameManager::HomeButton)
+          .Handler("RetryButton", &GameManager::RetryButton)
+          .Handler("NextButton", &GameManager::NextButton)
+          .Handler("PauseButton", &GameManager::PauseButton)
+          .Handler("ResumeButton", &GameManager::ResumeButton)
+          .Done();
+  return info;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,9 @@ class trackinfo;
 // the clock, ranks the buses, applies the race type's rules and shows and pays the result.
 class GameManager : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   // The controller whose object became active last; cleared when that one is destroyed.
   static GameManager* instance;
   static void ResetForTests();

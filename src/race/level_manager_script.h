@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class GameObject;
@@ -10,6 +11,9 @@ class Text;
 // Keeps the scene's level container at hand.
 class LevelManagerScript : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   engine::GameObject* LevelParent = nullptr;
   engine::Text* LevelText = nullptr;
 

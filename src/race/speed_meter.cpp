@@ -18,3 +18,15 @@ void SpeedMeter::Update() {
   finalAngle = BusSpeed / maxSpeed * maxAngle * 0.5f;
   if (needle != nullptr) needle->SetLocalEulerAngles({0.0f, 0.0f, finalAngle});
 }
+
+const engine::ScriptInfo& SpeedMeter::Info() {
+  static const engine::ScriptInfo info = engine::DescribeScript<SpeedMeter>("SpeedMeter")
+                                             .Field("busSpeedText", &SpeedMeter::busSpeedText)
+                                             .Field("needle", &SpeedMeter::needle)
+                                             .Field("minSpeed", &SpeedMeter::minSpeed)
+                                             .Field("maxSpeed", &SpeedMeter::maxSpeed)
+                                             .Field("minangle", &SpeedMeter::minangle)
+                                             .Field("maxAngle", &SpeedMeter::maxAngle)
+                                             .Done();
+  return info;
+}

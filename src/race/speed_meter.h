@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/script.h"
+#include "engine/script_info.h"
 
 namespace engine {
 class Text;
@@ -10,6 +11,9 @@ class Transform;
 // The speed dial: a number and a needle, from the stored bus speed.
 class SpeedMeter : public engine::Script {
  public:
+  // What a scene file may set and press.
+  static const engine::ScriptInfo& Info();
+
   float BusSpeed = 0.0f;
   float minSpeed = 0.0f;
   float maxSpeed = 100.0f;

@@ -5,8 +5,7 @@
 #include "engine/physics.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
-#include "frontend/mode_selection.h"
-#include "frontend/opponentselection_script.h"
+#include "gamestate/race_state.h"
 #include "race/game_manager.h"
 #include "race/trackinfo.h"
 #include "vehicle/driving.h"
@@ -15,7 +14,7 @@
 
 namespace {
 
-constexpr int kTournament = 3;
+constexpr int kTournament = gamestate::RaceParameters::kTournament;
 
 void Cue(void (AudioScript::*cue)()) {
   if (AudioScript::instance != nullptr) (AudioScript::instance->*cue)();
@@ -118,15 +117,15 @@ engine::Routine WaypointsCounter::WaitToendLevel() {
     end_cam->SetActive(true);
   }
   co_await engine::WaitForSeconds{10.0};
-  if (ModeSelection::mode != kTournament) {
+  if (gamestate::RaceParameters::mode != kTournament) {
     gm->LevelCompleteFunction();
     co_return;
   }
   // A lost tournament race does not lead on to the next stage.
   if (gm->isfailed) co_return;
-  if (opponentselectionScript::challengestage == 1) {
+  if (gamestate::TournamentState::challengestage == 1) {
     Show(gm->challengePanel, true);
-  } else if (opponentselectionScript::challengestage == 2) {
+  } else if (gamestate::TournamentState::challengestage == 2) {
     Show(gm->challengePanel2, true);
   } else {
     gm->LevelCompleteFunction();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math.h"
 #include "engine/script.h"
 
 namespace engine {
@@ -16,4 +17,9 @@ class wheelrotation : public engine::Script {
 
  protected:
   void Update() override;
+
+ private:
+  // This frame's turn about the axle, made again only when the frame time changes.
+  float degrees_ = 0.0f;
+  engine::quat turn_ = engine::kIdentity;
 };

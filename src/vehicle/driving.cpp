@@ -29,8 +29,7 @@ glm::vec2 Ground(engine::vec3 v) {
 }  // namespace
 
 float HeadingOf(const engine::Transform& t) {
-  engine::vec3 f = t.forward();
-  return glm::degrees(std::atan2(f.x, f.z));
+  return t.heading();
 }
 
 float MaxYawRate(const Handling& handling, float speed) {
@@ -88,8 +87,9 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
   // Where the bus stands on the leg that ends at the target.
   const glm::vec2 a = Ground(route.point(target - 1));
   const glm::vec2 b = Ground(route.point(target));
-  const float legLength = glm::length(b - a);
-  const glm::vec2 legDir = legLength > 1e-3f ? (b - a) / legLength : glm::vec2{0.0f};
+  const WaypointRoute::Leg leg = route.LegTo(target, a, b);
+  const float legLength = leg.length;
+  const glm::vec2 legDir = legLength > 1e-3f ? leg.direction : glm::vec2{0.0f};
   const float along = legLength > 1e-3f ? glm::dot(pos - a, legDir) : legLength;
 
   glm::vec2 aim = b;
@@ -99,7 +99,8 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     glm::vec2 from = a + legDir * std::max(along, 0.0f);
     for (int k = 0; k <= n; ++k) {
       glm::vec2 to = Ground(route.point(target + k));
-      float span = glm::length(to - from);
+      // Past the first step the walk runs along whole legs of the route.
+      float span = k == 0 ? glm::length(to - from) : route.LegTo(target + k, from, to).length;
       if (span >= remaining) {
         aim = from + (to - from) * (remaining / span);
         break;
@@ -133,17 +134,17 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
   glm::vec2 dirIn = legLength > 1e-3f ? legDir : glm::vec2{0.0f};
   float ahead = glm::length(b - pos);
   for (int k = 0; k < std::min(kBendsAhead, n); ++k) {
-    glm::vec2 corner = Ground(route.point(target + k));
-    glm::vec2 out = Ground(route.point(target + k + 1)) - corner;
-    float span = glm::length(out);
+    const glm::vec2 corner = Ground(route.point(target + k));
+    const WaypointRoute::Leg next =
+        route.LegTo(target + k + 1, corner, Ground(route.point(target + k + 1)));
+    const float span = next.length;
     if (span < 1e-3f) continue;
-    out /= span;
-    float bend = std::acos(std::clamp(glm::dot(dirIn, out), -1.0f, 1.0f));
-    if (glm::dot(dirIn, dirIn) > 0.0f && bend > 0.02f) {
+    const glm::vec2 out = next.direction;
+    const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out, handling.lateralGrip,
+                                                  handling.minTurnRadius, kMinLookahead);
+    if (glm::dot(dirIn, dirIn) > 0.0f && bend.angle > 0.02f) {
       // The aim point rounds the corner on an arc about this tight.
-      float radius =
-          std::max(handling.minTurnRadius, kMinLookahead / std::tan(std::min(bend * 0.5f, 1.5f)));
-      float bendSpeed = std::sqrt(handling.lateralGrip * radius);
+      const float bendSpeed = bend.speed;
       float room = std::max(0.0f, ahead - kMinLookahead);
       wanted =
           std::min(wanted, std::sqrt(bendSpeed * bendSpeed +

@@ -1,7 +1,9 @@
 #include "vehicle/waypoint_route.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/gameobject.h"
@@ -23,6 +25,10 @@ glm::vec2 Ground(engine::vec3 v) {
   return {v.x, v.z};
 }
 
+bool Same(glm::vec2 a, glm::vec2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 }  // namespace
 
 int WaypointRoute::size() const {
@@ -33,11 +39,23 @@ engine::Transform& WaypointRoute::waypoint(int index) const {
   return transform().GetChild(index);
 }
 
+namespace {
+
+// `index` modulo `n`, counted upwards from 0; most indices are already in range and need no
+// division.
+int Wrap(int index, int n) {
+  if (index >= 0 && index < n) return index;
+  const int i = index % n;
+  return i < 0 ? i + n : i;
+}
+
+}  // namespace
+
 engine::vec3 WaypointRoute::point(int index) const {
-  int n = size();
+  const auto& points = transform().children();
+  const int n = static_cast<int>(points.size());
   if (n == 0) return transform().position();
-  int i = ((index % n) + n) % n;
-  return transform().GetChild(i).position();
+  return points[static_cast<std::size_t>(Wrap(index, n))]->position();
 }
 
 float WaypointRoute::DistanceTo(engine::vec3 p) const {
@@ -62,6 +80,47 @@ int WaypointRoute::NextPointFrom(engine::vec3 p) const {
     }
   }
   return next;
+}
+
+WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out, float grip,
+                                          float minRadius, float reach) const {
+  const int n = std::max(size(), 1);
+  if (bends_.size() != static_cast<std::size_t>(n)) bends_.assign(static_cast<std::size_t>(n), {});
+  KeptBend& kept = bends_[static_cast<std::size_t>(Wrap(index, n))];
+  if (!kept.known || !Same(kept.in, in) || !Same(kept.out, out)) {
+    const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
+    kept = {};
+    kept.in = in;
+    kept.out = out;
+    kept.angle = angle;
+    kept.tanHalf = std::tan(std::min(angle * 0.5f, 1.5f));
+    kept.known = true;
+  }
+  auto same = [](float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  };
+  for (const KeptSpeed& s : kept.speeds) {
+    if (s.known && same(s.grip, grip) && same(s.minRadius, minRadius) && same(s.reach, reach)) {
+      return {kept.angle, kept.tanHalf, s.speed};
+    }
+  }
+  const float radius = std::max(minRadius, reach / kept.tanHalf);
+  KeptSpeed& slot = kept.speeds[kept.older];
+  kept.older = 1 - kept.older;
+  slot = {grip, minRadius, reach, std::sqrt(grip * radius), true};
+  return {kept.angle, kept.tanHalf, slot.speed};
+}
+
+WaypointRoute::Leg WaypointRoute::LegTo(int index, glm::vec2 from, glm::vec2 to) const {
+  const int n = std::max(size(), 1);
+  if (legs_.size() != static_cast<std::size_t>(n)) legs_.assign(static_cast<std::size_t>(n), {});
+  KeptLeg& kept = legs_[static_cast<std::size_t>(Wrap(index, n))];
+  if (!kept.known || !Same(kept.from, from) || !Same(kept.to, to)) {
+    const glm::vec2 d = to - from;
+    const float length = glm::length(d);
+    kept = {from, to, {length, length > 0.0f ? d / length : glm::vec2{0.0f}}, true};
+  }
+  return kept.leg;
 }
 
 }  // namespace vehicle

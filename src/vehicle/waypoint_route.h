@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -27,6 +29,55 @@ class WaypointRoute : public engine::Component {
   float DistanceTo(engine::vec3 p) const;
   // The point that ends the leg nearest to `p`: where a driver joining here heads next.
   int NextPointFrom(engine::vec3 p) const;
+
+  // The turn at point `index` (modulo the count) between the unit ground directions `in` and
+  // `out`: its angle in radians, the tangent of half of it (held below 1.5 radians), and the
+  // speed that holds it with sideways grip `grip` on an arc of radius max(`minRadius`,
+  // `reach` / tanHalf), the square root of grip times radius. Every driver asks the same of
+  // each corner, so the answers are kept until the directions change, the speed for the last
+  // two kinds of bus that asked.
+  struct Bend {
+    float angle;
+    float tanHalf;
+    float speed;
+  };
+  Bend BendAt(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
+              float reach) const;
+
+  // The leg from ground point `from` to `to` that ends at point `index`: its length and its
+  // direction (the difference divided by the length; zero for a leg of no length). Kept per
+  // leg until either end moves.
+  struct Leg {
+    float length;
+    glm::vec2 direction;
+  };
+  Leg LegTo(int index, glm::vec2 from, glm::vec2 to) const;
+
+ private:
+  struct KeptLeg {
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    Leg leg{0.0f, glm::vec2{0.0f}};
+    bool known = false;
+  };
+  mutable std::vector<KeptLeg> legs_;
+  struct KeptSpeed {
+    float grip = 0.0f;
+    float minRadius = 0.0f;
+    float reach = 0.0f;
+    float speed = 0.0f;
+    bool known = false;
+  };
+  struct KeptBend {
+    glm::vec2 in{0.0f};
+    glm::vec2 out{0.0f};
+    float angle = 0.0f;
+    float tanHalf = 0.0f;
+    bool known = false;
+    KeptSpeed speeds[2];
+    int older = 0;  // the speed to replace next
+  };
+  mutable std::vector<KeptBend> bends_;
 };
 
 }  // namespace vehicle

@@ -79,6 +79,9 @@ TEST(LevelMissionTest, TheCharacterWalksIntoTheTicketPointAndBackToTheDoor) {
   for (int i = 0; i < 60 * 20 && heard.entered.count("challan") == 0; ++i) game.Frames(1);
   EXPECT_EQ(heard.entered.count("challan"), 1u);
   EXPECT_NEAR(bus.position().x, door.x, 1e-3f);  // the bus stood where it was left
+  // The ticket stop takes the joystick away; given back, it walks the character again.
+  EXPECT_FALSE(m.joystick->activeSelf());
+  m.joystick->SetActive(true);
 
   game.Do(ticket > door.x ? "joystick -1 0" : "joystick 1 0");
   for (int i = 0; i < 60 * 20 && heard.entered.count("sitcar") == 0; ++i) game.Frames(1);

@@ -137,7 +137,16 @@ TEST_P(SceneTreeTest, BuildsAsRecorded) {
   ASSERT_TRUE(in) << "no recorded copy " << path;
   std::stringstream recorded;
   recorded << in.rdbuf();
-  EXPECT_EQ(tree, recorded.str()) << c.file;
+  if (tree == recorded.str()) return;
+  // The first line that differs says what changed; the whole tree goes beside the test's files.
+  std::istringstream now(tree), before(recorded.str());
+  std::string a, b;
+  int line = 1;
+  while (std::getline(now, a) && std::getline(before, b) && a == b) ++line;
+  const std::string actual = ::testing::TempDir() + c.file + ".actual.txt";
+  std::ofstream(actual) << tree;
+  ADD_FAILURE() << c.file << " line " << line << "\n  now:    " << a << "\n  before: " << b
+                << "\n  (the whole tree: " << actual << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(

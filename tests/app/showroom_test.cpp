@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/ui.h"
 #include "progress/keys.h"
 #include "race_menu_fixture.h"
@@ -154,6 +156,14 @@ TEST_F(ShowroomTest, ARewardPaysFiftyOnlyWhileTheShowroomIsOpen) {
   ASSERT_TRUE(Active("CarSelectionPanel"));
   Reward();
   EXPECT_EQ(Stored(progress::kTotalEarning), 100);
+}
+
+// A reward on a balance at the top of what an int holds leaves it there, not negative.
+TEST_F(ShowroomTest, ARewardOnAFullBalanceKeepsItFull) {
+  Open(INT_MAX - 10);
+  Click("ShowAdsDialogueButton");
+  Reward();
+  EXPECT_EQ(Stored(progress::kTotalEarning), INT_MAX);
 }
 
 }  // namespace

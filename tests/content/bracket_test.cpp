@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "content/race_menu.h"
+#include "content/data_file.h"
+#include "content/menu_fills.h"
+#include "content/race_menu_data.h"
+#include "content/scene_file.h"
+#include "content/scripts.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -17,27 +24,40 @@ namespace {
 
 const std::vector<std::string> kNames = {"N0", "N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"};
 
-// The tournament's brackets as the race scene holds them: stage 2 and stage 3 panels.
+// The tournament's brackets as the race scene holds them: stage 2 and stage 3 panels, from the
+// game's own prefab.
 class BracketTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEchoToStderr(false);
     ModeSelection::ResetForTests();
     opponentselectionScript::ResetForTests();
+    content::RegisterScripts();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::filesystem::copy(std::filesystem::path(BUSRACE_CONTENT_DIR) / "prefabs", dir_ / "prefabs");
+    std::ofstream(dir_ / "scenes" / "bracket.json")
+        << R"({ "objects": [ { "name": "Canvas", "children": [
+        { "prefab": "BracketPanel", "name": "challengePanel",
+          "set": { "SetTheNameAndImage": { "name": "SetTheNameAndImageStage2" } } },
+        { "prefab": "BracketPanel", "name": "challengePanel2",
+          "set": { "SetTheNameAndImage": { "name": "SetTheNameAndImageStage3" } } } ] } ] })";
+    content::SetContentDir(dir_);
+    data_.opponentNames = kNames;
   }
   void TearDown() override {
     ModeSelection::ResetForTests();
     opponentselectionScript::ResetForTests();
+    engine_.reset();
+    content::SetContentDir(BUSRACE_CONTENT_DIR);
+    std::filesystem::remove_all(dir_);
   }
 
   void Open(std::uint64_t seed) {
     engine_.reset();  // one engine at a time
     engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{.seed = seed});
-    engine_->buildList().Add("bracket", [](engine::Engine& e) {
-      engine::GameObject& canvas = e.CreateObject("Canvas");
-      content::BuildBracketPanel(e, canvas, "challengePanel", 2, kNames);
-      content::BuildBracketPanel(e, canvas, "challengePanel2", 3, kNames);
-    });
+    engine_->buildList().Add("bracket",
+                             content::SceneFromFile("bracket", {}, content::RaceMenuFills(data_)));
     engine_->buildList().Add("mode1", [](engine::Engine& e) { e.CreateObject("race"); });
     ASSERT_TRUE(engine_->RequestLoad(0));
     engine_->Step(1.0 / 60);
@@ -55,6 +75,9 @@ class BracketTest : public ::testing::Test {
     return engine_->Find(panel)->GetComponent<opponentselectionScript>();
   }
 
+  const std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("bracket_test_" + std::to_string(::getpid()));
+  content::RaceMenuData data_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/data_file.h"
@@ -89,6 +92,10 @@ class SceneFileTest : public ::testing::Test {
   // Builds a scene whose objects are `objects` (JSON list text).
   void Build(const std::string& objects, content::ProceduralPart part = {}) {
     Write("scenes/T.json", R"J({ "scene": "T", "objects": )J" + objects + "}");
+    Load(std::move(part));
+  }
+  // Builds "T" as its files stand.
+  void Load(content::ProceduralPart part = {}) {
     engine_.buildList().Clear();
     engine_.buildList().Add("T", content::SceneFromFile("T", std::move(part)));
     ASSERT_TRUE(engine_.RequestLoad(0));
@@ -225,15 +232,63 @@ TEST_F(SceneFileTest, PrefabsBuildWithOverridesAndExtraChildren) {
   EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Ping"}));
 }
 
-TEST_F(SceneFileTest, TheCppPartAddsObjectsTheFieldsReferTo) {
-  Build(R"J([ { "name": "Canvas", "components": [ { "script": "PanelProbe",
-                 "fields": { "target": "road/gate" } } ],
-               "children": [ { "name": "road" } ] } ])J",
-        [](content::SceneBuild& build) {
-          build.engine().CreateObject("gate", &build.Node("Canvas/road"));
-        });
+TEST_F(SceneFileTest, TheCppPartAndFillsAddObjectsTheFieldsReferTo) {
+  Prefab("Row", R"J({ "name": "row", "children": [ { "name": "Add(1)", "button": true } ] })J");
+  content::Fills fills;
+  fills["rows"] = [](content::SceneBuild& build, engine::GameObject* parent) {
+    for (int i = 0; i < 3; ++i) build.CreatePrefab("Row", parent).name = "row" + std::to_string(i);
+  };
+  Write("scenes/T.json", R"J({ "objects": [ { "name": "Canvas",
+      "components": [ { "script": "PanelProbe", "fields": { "target": "road/gate", "rows": "list/*" } } ],
+      "children": [
+        { "name": "road" },
+        { "name": "list", "children": [ { "name": "first" }, { "fill": "rows" }, { "name": "last" } ] } ] } ] })J");
+  engine_.buildList().Clear();
+  engine_.buildList().Add("T", content::SceneFromFile(
+                                   "T",
+                                   [](content::SceneBuild& build) {
+                                     build.engine().CreateObject("gate",
+                                                                 &build.Node("Canvas/road"));
+                                   },
+                                   fills));
+  ASSERT_TRUE(engine_.RequestLoad(0));
+  engine_.Step(0.0);
   ASSERT_NE(Probe("Canvas")->target, nullptr);
   EXPECT_EQ(Probe("Canvas")->target->Path(), "Canvas/road/gate");
+  std::vector<std::string> rows;
+  for (engine::GameObject* row : Probe("Canvas")->rows) rows.push_back(row->name);
+  EXPECT_EQ(rows, (std::vector<std::string>{"first", "row0", "row1", "row2", "last"}));
+  // Buttons a fill made are bound like the file's own.
+  Click("list/row1/Add(1)");
+  EXPECT_EQ(Probe("Canvas")->calls, (std::vector<std::string>{"Add 1"}));
+}
+
+// The keys that place a panel's handlers, its order of making and a prefab's fields.
+TEST_F(SceneFileTest, PanelsBesideTheirControllerAndPrefabFieldChanges) {
+  Prefab("Card", R"J({ "name": "card", "childrenFirst": true,
+      "components": [ { "script": "PanelProbe", "fields": { "step": 1, "title": "card" } } ],
+      "children": [ { "name": "a", "children": [ { "name": "a1" } ] }, { "name": "b" } ] })J");
+  Build(R"J([
+    { "name": "Canvas", "children": [
+      { "name": "setup", "components": [ { "script": "PanelProbe" } ] },
+      { "name": "beside", "handlersFrom": "../setup", "children": [
+        { "name": "Pick(fast)", "button": true },
+        { "name": "Ping", "button": { "hides": ".." } } ] },
+      { "prefab": "Card", "fields": { "PanelProbe": { "step": 7 } } } ] } ])J");
+  // A press below "beside" reaches the controller of "setup"; "hides" hides, then calls.
+  Click("beside/Pick(fast)");
+  Click("beside/Ping");
+  EXPECT_EQ(Probe("Canvas/setup")->calls, (std::vector<std::string>{"Pick fast", "Ping"}));
+  EXPECT_EQ(Find("Canvas/beside"), nullptr);
+  // The use changed one field and kept the prefab's other.
+  EXPECT_EQ(Probe("Canvas/card")->step, 7);
+  EXPECT_EQ(Probe("Canvas/card")->title, "card");
+  // "childrenFirst": a and b are made before a's child.
+  std::vector<std::string> order;
+  for (const auto& o : engine_.objects()) order.push_back(o->name);
+  const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
+  EXPECT_LT(at("b"), at("a1"));
+  EXPECT_LT(at("a"), at("b"));
 }
 
 // Each bad file stops the scene with one error line naming the file and the node; nothing
@@ -298,6 +353,8 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
        R"J(... (100025 bytes))J"},
       {"a name of two lines", R"J([ { "name": "a/b\nc" } ])J",
        R"J(node "a/b\x0ac": a name may not hold "/")J"},
+      {"unknown fill", R"J([ { "name": "P", "children": [ { "fill": "nothing" } ] } ])J",
+       R"J(node "P": this scene has no fill "nothing")J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
@@ -317,6 +374,47 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
     EXPECT_NE(Find("dataErrorTxt")->GetComponent<engine::Text>()->text.find(c.says),
               std::string::npos)
         << c.what;
+  }
+}
+
+// A kept scene and a data file read again must follow their files, also when a file is
+// rewritten in place with the same size at once after it was read, and when it had been
+// written well before (so only its times can tell).
+TEST_F(SceneFileTest, AFileRewrittenWithTheSameSizeIsSeenOnTheNextBuild) {
+  auto scene = [](const std::string& caption) {
+    return R"J({ "scene": "T", "objects": [ { "name": "P", "children": [
+      { "name": "caption", "text": ")J" +
+           caption + R"J(" }, { "prefab": "Tag" } ] } ] })J";
+  };
+  auto tag = [](const std::string& text) {
+    return R"J({ "name": "tag", "text": ")J" + text + R"J(" })J";
+  };
+  auto text = [&](std::string_view path) {
+    engine::GameObject* o = Find(path);
+    return o ? o->GetComponent<engine::Text>()->text : "(none)";
+  };
+  const std::filesystem::path data = dir_ / "data.json";
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "written well before the build" : "written just before the build");
+    Write("scenes/T.json", scene("one"));
+    Prefab("Tag", tag("AAAA"));
+    Write("data.json", R"J({ "n": 1 })J");
+    // Past the coarsest step of a file system's times.
+    if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    Load();
+    EXPECT_EQ(text("P/caption"), "one");
+    EXPECT_EQ(text("P/tag"), "AAAA");
+    EXPECT_EQ(content::DataFile::Load(data).root()["n"], 1);
+    Load();  // kept: the same tree again
+    EXPECT_EQ(text("P/tag"), "AAAA");
+
+    Write("scenes/T.json", scene("two"));
+    Prefab("Tag", tag("BBBB"));
+    Write("data.json", R"J({ "n": 2 })J");
+    Load();
+    EXPECT_EQ(text("P/caption"), "two");
+    EXPECT_EQ(text("P/tag"), "BBBB");
+    EXPECT_EQ(content::DataFile::Load(data).root()["n"], 2);
   }
 }
 

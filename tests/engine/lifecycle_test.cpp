@@ -118,6 +118,105 @@ TEST_F(LifecycleTest, DestroyedObjectsGoAtTheEndOfTheFrame) {
   EXPECT_TRUE(engine.objects().empty());
 }
 
+// In its Update, switches other scripts on and off and destroys one, as a race controller
+// does with markers and panels.
+class Switcher : public Recorder {
+ public:
+  std::vector<Behaviour*> on;
+  std::vector<Behaviour*> off;
+  GameObject* doomed = nullptr;
+  void Update() override {
+    Recorder::Update();
+    for (Behaviour* b : on) b->SetEnabled(true);
+    for (Behaviour* b : off) b->SetEnabled(false);
+    if (doomed != nullptr) Destroy(*doomed);
+    on.clear();
+    off.clear();
+    doomed = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, ScriptsSwitchedInAFrameAreCalledByTheirStateWhenTheirTurnComes) {
+  Switcher* first = nullptr;
+  Recorder* second = nullptr;
+  Recorder* third = nullptr;
+  Recorder* fourth = nullptr;
+  engine.buildList().Add("first", [&](Engine& e) {
+    first = &e.CreateObject("first").AddComponent<Switcher>();
+    second = &e.CreateObject("second").AddComponent<Recorder>();
+    third = &e.CreateObject("third").AddComponent<Recorder>();
+    fourth = &e.CreateObject("fourth").AddComponent<Recorder>();
+  });
+  // Physics steps come and go with the frame times; the per-frame hooks are what counts.
+  auto TakeFrame = [] {
+    std::vector<std::string> taken;
+    for (const std::string& call : Take()) {
+      if (call.find("FixedUpdate") == std::string::npos) taken.push_back(call);
+    }
+    return taken;
+  };
+  ASSERT_TRUE(engine.RequestLoad(0));
+  engine.Step(0.01);
+  second->SetEnabled(false);
+  calls.clear();
+
+  // Later in the order: switched on, it runs this frame; switched off, it does not.
+  first->on = {second};
+  first->off = {third};
+  first->doomed = &second->gameObject();
+  engine.Step(0.01);
+  EXPECT_EQ(TakeFrame(), (std::vector<std::string>{
+                             "first:Update", "second:OnEnable", "third:OnDisable", "second:Update",
+                             "fourth:Update", "first:LateUpdate", "second:LateUpdate",
+                             "fourth:LateUpdate", "second:OnDisable", "second:OnDestroy"}));
+  // After the destroyed one has gone, the rest keep their order and their state.
+  first->on = {third};
+  engine.Step(0.01);
+  EXPECT_EQ(TakeFrame(), (std::vector<std::string>{"first:Update", "third:OnEnable", "third:Update",
+                                                   "fourth:Update", "first:LateUpdate",
+                                                   "third:LateUpdate", "fourth:LateUpdate"}));
+  // A script added while the frame runs has its Start before its first Update, next frame.
+  fourth->gameObject().AddComponent<Recorder>();
+  engine.Step(0.01);
+  EXPECT_EQ(TakeFrame(), (std::vector<std::string>{
+                             "fourth:Awake", "fourth:OnEnable", "fourth:Start", "first:Update",
+                             "third:Update", "fourth:Update", "fourth:Update", "first:LateUpdate",
+                             "third:LateUpdate", "fourth:LateUpdate", "fourth:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ScriptsDestroyedWhileTheGameIsCoveredLeaveTheOthersInOrder) {
+  Recorder* second = nullptr;
+  Recorder* third = nullptr;
+  engine.buildList().Add("first", [&](Engine& e) {
+    e.CreateObject("first").AddComponent<Recorder>();
+    second = &e.CreateObject("second").AddComponent<Recorder>();
+    third = &e.CreateObject("third").AddComponent<Recorder>();
+  });
+  ASSERT_TRUE(engine.RequestLoad(0));
+  engine.Step(0.01);
+  calls.clear();
+  bool covered = true;
+  engine.SetCoverCheck([&covered] { return covered; });
+  Destroy(second->gameObject());
+  engine.Step(0.01);  // only the device's services run, and the destroyed go
+  EXPECT_EQ(Take(), (std::vector<std::string>{"second:OnDisable", "second:OnDestroy"}));
+  covered = false;
+  auto updates = [] {
+    std::vector<std::string> out;
+    for (const std::string& call : Take()) {
+      if (call.find(":Update") != std::string::npos) out.push_back(call);
+    }
+    return out;
+  };
+  engine.Step(0.01);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"first:Update", "third:Update"}));
+  third->SetEnabled(false);
+  engine.Step(0.01);
+  third->SetEnabled(true);
+  engine.Step(0.01);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"first:Update", "first:Update", "third:Update"}));
+}
+
 TEST_F(LifecycleTest, FindsActiveObjectsByNameOrParentPath) {
   GameObject& panelA = engine.CreateObject("panelA");
   GameObject& panelB = engine.CreateObject("panelB");

@@ -224,6 +224,37 @@ TEST_F(InstrumentsTest, MapMarkersFollowTheirBusesAtTheirOwnHeights) {
             "Rocky");
 }
 
+TEST_F(InstrumentsTest, MapMarkerTakesANewTiltAndTurnsWithItsBusFrameByFrame) {
+  engine::GameObject* player = nullptr;
+  engine::GameObject* mine = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& holder = e.CreateObject("GameManager");
+    auto& gm = holder.AddComponent<GameManager>();
+    holder.SetActive(false);
+    player = &e.CreateObject("Citybus");
+    gm.Cars = {player};
+    GameManager::instance = &gm;
+    mine = &e.CreateObject("playerPointer");
+    mine->AddComponent<CarPointerScript>();
+  });
+  for (int frame = 0; frame < 40; ++frame) {
+    // The bus turns; now and then something else tilts the marker.
+    player->transform().SetEulerAngles({0, 17.5f * static_cast<float>(frame), 0});
+    if (frame % 10 == 3) mine->transform().SetEulerAngles({5.0f + frame, 0, 0});
+    const engine::vec3 was = mine->transform().eulerAngles();
+    const engine::quat expected =
+        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    Frame();
+    const engine::quat got = mine->transform().rotation();
+    // Bit for bit the turn of setting those three angles.
+    EXPECT_EQ(got.w, expected.w) << frame;
+    EXPECT_EQ(got.x, expected.x) << frame;
+    EXPECT_EQ(got.y, expected.y) << frame;
+    EXPECT_EQ(got.z, expected.z) << frame;
+  }
+  EXPECT_NEAR(mine->transform().eulerAngles().x, 38.0f, 1e-2);
+}
+
 TEST_F(InstrumentsTest, LevelHolderFindsTheLevelContainer) {
   LevelManagerScript* holder = nullptr;
   engine::GameObject* levels = nullptr;

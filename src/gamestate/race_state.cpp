@@ -1,7 +1,8 @@
-#include "frontend/mode_selection.h"
-#include "frontend/opponentselection_script.h"
+#include "gamestate/race_state.h"
 
-void ModeSelection::ResetForTests() {
+namespace gamestate {
+
+void RaceParameters::ResetForTests() {
   trackNo = 0;
   mode = 0;
   laps = 0;
@@ -11,7 +12,7 @@ void ModeSelection::ResetForTests() {
   difficulitylevel.clear();
 }
 
-void opponentselectionScript::ResetForTests() {
+void TournamentState::ResetForTests() {
   inMatchIndex.fill(-1);
   challengestage = 0;
   first = 0;
@@ -19,3 +20,5 @@ void opponentselectionScript::ResetForTests() {
   thrd = 0;
   opponentbusIndex = 0;
 }
+
+}  // namespace gamestate

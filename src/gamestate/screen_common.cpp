@@ -1,4 +1,4 @@
-#include "frontend/screen_common.h"
+#include "gamestate/screen_common.h"
 
 #include <charconv>
 #include <climits>
@@ -6,7 +6,7 @@
 #include "audio/audio_script.h"
 #include "engine/gameobject.h"
 
-namespace frontend {
+namespace gamestate {
 
 void Show(engine::GameObject* object) {
   if (object != nullptr) object->SetActive(true);
@@ -42,4 +42,4 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
   return static_cast<int>(value);
 }
 
-}  // namespace frontend
+}  // namespace gamestate

@@ -1,8 +1,8 @@
-#include "frontend/reward_listener.h"
+#include "gamestate/reward_listener.h"
 
 #include "ads/ad_manager.h"
 
-namespace frontend {
+namespace gamestate {
 
 void RewardListener::Listen(std::function<void()> handler) {
   Stop();
@@ -17,4 +17,4 @@ void RewardListener::Stop() {
   id_ = 0;
 }
 
-}  // namespace frontend
+}  // namespace gamestate

@@ -1,4 +1,4 @@
-#include "frontend/scene_loading.h"
+#include "gamestate/scene_loading.h"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 
-namespace frontend {
+namespace gamestate {
 
 int ProgressBarValue(float progress) {
   return static_cast<int>(progress * 112.0f);
@@ -78,4 +78,4 @@ std::string RaceSceneName(int mode) {
   return fmt::format("mode{}", mode);
 }
 
-}  // namespace frontend
+}  // namespace gamestate

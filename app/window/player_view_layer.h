@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/window/canvas.h"
+
+namespace app::window {
+
+// The platform's achievements or leaderboard, drawn over the game while open. A press
+// anywhere or the back key closes it, as on a phone.
+void DrawPlayerView(const Canvas& canvas);
+// True when a view was open and this closed it.
+bool ClosePlayerView();
+
+}  // namespace app::window

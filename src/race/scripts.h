@@ -1,0 +1,8 @@
+#pragma once
+
+namespace race {
+
+// Adds the race's controllers a scene file may name to the registry.
+void RegisterScripts();
+
+}  // namespace race

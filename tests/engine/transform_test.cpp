@@ -1,0 +1,194 @@
+// World positions and rotations are kept between changes; these tests change transforms in
+// every way the engine offers and compare what is read with a fresh walk up the parents.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+
+// The world matrix built from the local values alone, without anything kept.
+glm::mat4 WorldMatrix(const Transform& t) {
+  glm::mat4 local =
+      glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation());
+  return t.parent() != nullptr ? WorldMatrix(*t.parent()) * local : local;
+}
+
+void ExpectAgrees(const Transform& t, const std::string& when) {
+  const glm::mat4 m = WorldMatrix(t);
+  const vec3 p = t.position();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], m[3][i], 1e-3f) << t.gameObject().name << when;
+  // Same rotation up to sign: both turn the axes the same way.
+  const vec3 f = t.forward();
+  const vec3 u = t.up();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(f[i], m[2][i], 1e-4f) << t.gameObject().name << when;
+    EXPECT_NEAR(u[i], m[1][i], 1e-4f) << t.gameObject().name << when;
+  }
+  // The heading, compared as a direction so that -180 and 180 agree.
+  const float heading = glm::radians(t.heading());
+  const float expected = std::atan2(m[2][0], m[2][2]);
+  EXPECT_NEAR(std::sin(heading), std::sin(expected), 1e-3f) << t.gameObject().name << when;
+  EXPECT_NEAR(std::cos(heading), std::cos(expected), 1e-3f) << t.gameObject().name << when;
+}
+
+TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
+  Engine engine;
+  // A root with a chain of three below it, a second branch, and a separate root.
+  GameObject& root = engine.CreateObject("root");
+  GameObject& a = engine.CreateObject("a", &root);
+  GameObject& b = engine.CreateObject("b", &a);
+  GameObject& c = engine.CreateObject("c", &b);
+  GameObject& side = engine.CreateObject("side", &root);
+  GameObject& other = engine.CreateObject("other");
+  std::vector<Transform*> all;
+  for (GameObject* o : {&root, &a, &b, &c, &side, &other}) all.push_back(&o->transform());
+
+  std::mt19937 draw(5);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  auto somePoint = [&] { return vec3{number(-50, 50), number(-5, 5), number(-50, 50)}; };
+  auto someAngles = [&] { return vec3{number(-30, 30), number(0, 360), number(-30, 30)}; };
+
+  for (int step = 0; step < 400; ++step) {
+    // Reads first, so that what is kept is up to date before the change.
+    for (Transform* t : all) t->position();
+    Transform& t = *all[draw() % all.size()];
+    const int kind = static_cast<int>(draw() % 9);
+    switch (kind) {
+      case 0:
+        t.SetLocalPosition(somePoint());
+        break;
+      case 1:
+        t.SetLocalEulerAngles(someAngles());
+        break;
+      case 2: {
+        const vec3 to = somePoint();
+        t.SetPosition(to);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.position()[i], to[i], 1e-3f) << step;
+        break;
+      }
+      case 3: {
+        const vec3 angles = someAngles();
+        t.SetEulerAngles(angles);
+        const vec3 f = t.forward();
+        const vec3 expected = Euler(angles) * kForward;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], expected[i], 1e-4f) << step;
+        break;
+      }
+      case 4:
+        t.Translate(somePoint(), draw() % 2 ? Space::Self : Space::World);
+        break;
+      case 5:
+        t.Rotate(kUp, number(-90, 90), draw() % 2 ? Space::Self : Space::World);
+        break;
+      case 6:
+        t.RotateAround(somePoint(), kUp, number(-90, 90));
+        break;
+      case 7: {
+        // Moving under another parent (or to the top), keeping the world place or not.
+        Transform* to = draw() % 4 == 0 ? nullptr : all[draw() % all.size()];
+        const bool stays = draw() % 2 == 0;
+        const vec3 before = t.position();
+        const Transform* was = t.parent();
+        t.SetParent(to, stays);
+        if (stays && t.parent() != was) {
+          for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.position()[i], before[i], 1e-3f);
+        }
+        break;
+      }
+      default:
+        t.SetLocalRotation(glm::angleAxis(number(-3, 3), glm::normalize(somePoint())));
+        break;
+    }
+    for (Transform* each : all) {
+      ExpectAgrees(*each, " after change " + std::to_string(kind) + " of " + t.gameObject().name +
+                              " at step " + std::to_string(step));
+    }
+    if (HasFailure()) return;
+  }
+}
+
+TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
+  Engine engine;
+  GameObject& top = engine.CreateObject("top");
+  GameObject& mid = engine.CreateObject("mid", &top);
+  GameObject& low = engine.CreateObject("low", &mid);
+  top.transform().SetPosition({100, 0, -20});
+  top.transform().SetEulerAngles({0, 90, 0});
+  mid.transform().SetLocalPosition({0, 2, 10});
+  mid.transform().SetLocalEulerAngles({0, 90, 0});
+  low.transform().SetLocalPosition({0, 0, 3});
+  // Two quarter turns: low's forward is -z; 10 ahead of top is +x, then 3 more the other way.
+  const vec3 at = low.transform().position();
+  EXPECT_NEAR(at.x, 110.0f, 1e-3f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(at.z, -23.0f, 1e-3f);
+  EXPECT_NEAR(low.transform().forward().z, -1.0f, 1e-4f);
+
+  const vec3 probe{4, -1, 7};
+  const vec3 world = low.transform().TransformPoint(probe);
+  const vec3 back = low.transform().InverseTransformPoint(world);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], probe[i], 1e-3f);
+  const vec3 dir = low.transform().TransformDirection(kRight);
+  const vec3 dirBack = low.transform().InverseTransformDirection(dir);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(dirBack[i], kRight[i], 1e-4f);
+
+  // Moving the top after everything was read moves what is below it.
+  top.transform().Translate({0, 0, 5}, Space::World);
+  EXPECT_NEAR(low.transform().position().z, -18.0f, 1e-3f);
+  EXPECT_NEAR(low.transform().TransformPoint(probe).z, world.z + 5.0f, 1e-3f);
+}
+
+TEST(EulerTest, TurnsAboutAnAxisAreExactlyTheFullComputation) {
+  struct Case {
+    float degrees;
+    vec3 axis;
+  };
+  for (Case c :
+       {Case{0.0f, kRight}, Case{-0.0f, kRight}, Case{0.0f, {0, -1, 0}}, Case{0.0f, {0, 3, 4}},
+        Case{90.0f, kForward}, Case{16.666666f, kRight}, Case{-135.5f, kUp},
+        Case{270.0f, {0.6f, 0.8f, 0}}, Case{33.0f, {1, 2, 3}}, Case{-0.0f, {-2, 0, 0}}}) {
+    const quat got = AngleAxis(c.degrees, c.axis);
+    const quat full = glm::angleAxis(glm::radians(c.degrees), glm::normalize(c.axis));
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(full[i]))
+          << c.degrees << " about " << c.axis.x << "," << c.axis.y << "," << c.axis.z << " [" << i
+          << "]";
+    }
+  }
+}
+
+TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
+  std::mt19937 draw(3);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  std::vector<quat> turns = {
+      kIdentity,        Euler(90, 0, 0),     Euler(-90, 30, 0), Euler(89.99f, 10, 5),
+      Euler(0, 180, 0), Euler(0, -0.0f, 90), quat{-1, 0, 0, 0}};
+  for (int i = 0; i < 500; ++i) {
+    turns.push_back(Euler(number(-90, 90), number(-360, 360), number(-180, 180)));
+    // Not quite of unit length, as a product of turns leaves them.
+    turns.push_back(glm::angleAxis(number(-6, 6), glm::normalize(vec3{number(-1, 1), 1, 0})) *
+                    number(0.999f, 1.001f));
+  }
+  for (const quat& q : turns) {
+    const vec3 all = EulerAngles(q);
+    EXPECT_EQ(EulerPitch(q), all.x) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    EXPECT_EQ(EulerYaw(q), all.y) << q.w << " " << q.x << " " << q.y << " " << q.z;
+  }
+}
+
+}  // namespace
