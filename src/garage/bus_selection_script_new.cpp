@@ -228,18 +228,9 @@ void BusSelectionScriptNew::SelectButtonClicked() {
     return;
   }
   engine::Settings::SetInt(progress::kSelectedBus, currentBus_);
-  switch (engine::Settings::GetInt(progress::kStunt)) {
-    case 1:
-      currentlevel_ = engine::Settings::GetInt(progress::CurrentLevelKey(progress::kLoopSet));
-      break;
-    case 2:
-      currentlevel_ = engine::Settings::GetInt(progress::CurrentLevelKey(progress::kStuntSet));
-      break;
-    case 3:
-      currentlevel_ = engine::Settings::GetInt(progress::CurrentLevelKey(progress::kPipeSet));
-      break;
-    default:
-      break;
+  if (const std::string_view set = progress::LevelSetOf(engine::Settings::GetInt(progress::kStunt));
+      !set.empty()) {
+    currentlevel_ = engine::Settings::GetInt(progress::CurrentLevelKey(set));
   }
   gamestate::Show(loading);
   Invoke("loadGamaplay", kLoadDelaySeconds);
@@ -261,20 +252,10 @@ void BusSelectionScriptNew::loadGamaplay() {
 
 engine::Routine BusSelectionScriptNew::LoadCareerMode() {
   co_await engine::WaitForSeconds{kLoadDelaySeconds};
-  std::string_view set;
-  switch (engine::Settings::GetInt(progress::kStunt)) {
-    case 1:
-      set = progress::kLoopSet;
-      break;
-    case 2:
-      set = progress::kStuntSet;
-      break;
-    case 3:
-      set = progress::kPipeSet;
-      break;
-    default:
-      engine::Log::Info("No level set chosen: the garage has nothing to load");
-      co_return;
+  const std::string_view set = progress::LevelSetOf(engine::Settings::GetInt(progress::kStunt));
+  if (set.empty()) {
+    engine::Log::Info("No level set chosen: the garage has nothing to load");
+    co_return;
   }
   const std::string scene = fmt::format("Level{}{}", set, currentlevel_);
   if (auto load = engine::SceneManager::LoadSceneAsync(scene)) load->allowSceneActivation = true;

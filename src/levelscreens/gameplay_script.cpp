@@ -127,20 +127,7 @@ void GameplayScript::ShowGameOver() {
 
 void GameplayScript::ShowGameComplete() {
   if (completeText != nullptr) completeText->SetActive(false);
-  std::string_view set;
-  switch (engine::Settings::GetInt(progress::kStunt)) {
-    case 1:
-      set = progress::kLoopSet;
-      break;
-    case 2:
-      set = progress::kStuntSet;
-      break;
-    case 3:
-      set = progress::kPipeSet;
-      break;
-    default:
-      break;
-  }
+  const std::string_view set = progress::LevelSetOf(engine::Settings::GetInt(progress::kStunt));
   if (!set.empty()) {
     const std::string currentKey = progress::CurrentLevelKey(set);
     const std::string totalKey = progress::TotalLevelsKey(set);

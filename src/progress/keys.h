@@ -37,6 +37,20 @@ inline constexpr std::string_view kLoopSet = "loop";
 inline constexpr std::string_view kStuntSet = "stunt";
 inline constexpr std::string_view kPipeSet = "pipe";
 
+// The set that a stored "Stunt" choice names (1 loop, 2 stunt, 3 pipe); empty for none.
+constexpr std::string_view LevelSetOf(int stunt) {
+  switch (stunt) {
+    case 1:
+      return kLoopSet;
+    case 2:
+      return kStuntSet;
+    case 3:
+      return kPipeSet;
+    default:
+      return {};
+  }
+}
+
 // Level screens and menus.
 inline constexpr std::string_view kControls = "Controls";
 inline constexpr int kControlsSteeringWheel = 1;
