@@ -72,7 +72,7 @@ json* Descendant(json& node, std::string_view path) {
 
 // A node checked and read into what building it takes; the texts of fields and buttons stay
 // in the expanded tree they point into, which lives as long as the node.
-struct NodeSpec {
+struct NodePlan {
   std::string name;
   const json* fill = nullptr;  // a fill stands here instead of a node
   bool rect = false;
@@ -99,7 +99,7 @@ struct NodeSpec {
     const json* fields;
   };
   std::vector<Controller> components;
-  std::vector<NodeSpec> children;
+  std::vector<NodePlan> children;
 };
 
 // A scene file with its prefab uses replaced, kept while neither it nor a prefab it read has
@@ -109,8 +109,8 @@ struct ExpandedScene {
   std::vector<FileText> files;  // the scene file and every prefab read for it
   std::vector<json> tops;
   std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
-  std::vector<NodeSpec> compiled;                    // the tops, checked
-  std::map<std::string, NodeSpec, std::less<>> compiledPrefabs;
+  std::vector<NodePlan> compiled;                    // the tops, checked
+  std::map<std::string, NodePlan, std::less<>> compiledPrefabs;
   bool Fresh() {
     return std::all_of(files.begin(), files.end(), [](FileText& f) { return f.Unchanged(); });
   }
@@ -137,8 +137,8 @@ class SceneLoader {
     if (compiled == scene_->compiledPrefabs.end()) {
       const std::string at = parent ? parent->Path() : "";
       std::vector<std::string> using_;
-      NodeSpec spec = Compile(ExpandedPrefab(name, Joined(at, "?"), at, using_), at);
-      compiled = scene_->compiledPrefabs.emplace(name, std::move(spec)).first;
+      NodePlan entry = Compile(ExpandedPrefab(name, Joined(at, "?"), at, using_), at);
+      compiled = scene_->compiledPrefabs.emplace(name, std::move(entry)).first;
     }
     return Make(compiled->second, parent);
   }
@@ -147,7 +147,7 @@ class SceneLoader {
   GameObject& CreateUnder(const json& node, GameObject* parent) {
     const std::string at = parent ? parent->Path() : "";
     std::vector<std::string> using_;
-    // Kept: the buttons refer to their specs until they are bound.
+    // Kept: the buttons refer to their entries until they are bound.
     const json& expanded = madeByFills_.emplace_back(Expand(node, at, using_));
     return Make(Compile(expanded, at), parent);
   }
@@ -163,11 +163,11 @@ class SceneLoader {
       for (const json& node : scene_->tops) scene_->compiled.push_back(Compile(node, ""));
       cache[path_.string()] = scene_;
     }
-    const std::vector<NodeSpec>& tops = scene_->compiled;
+    const std::vector<NodePlan>& tops = scene_->compiled;
     // The scene's top objects first, then what each holds: every top object a controller
     // may refer to exists before any panel is made.
     std::vector<GameObject*> made;
-    for (const NodeSpec& node : tops) {
+    for (const NodePlan& node : tops) {
       if (node.fill != nullptr) {
         const std::size_t first = e_.objects().size();
         RunFill(node, nullptr);
@@ -228,7 +228,7 @@ class SceneLoader {
   struct PendingButton {
     GameObject* node;
     engine::Button* button;
-    const json* spec;  // in the expanded tree, which outlives the bindings
+    const json* entry;  // in the expanded tree, which outlives the bindings
   };
 
   [[noreturn]] void Fail(const std::string& node, std::string_view problem) const {
@@ -440,9 +440,9 @@ class SceneLoader {
   }
 
   // Checks a node of the expanded tree and reads it whole; a bad key or value stops here.
-  NodeSpec Compile(const json& node, const std::string& parentPath) {
+  NodePlan Compile(const json& node, const std::string& parentPath) {
     const Keys k = Read(node, parentPath);
-    NodeSpec n;
+    NodePlan n;
     if (k.fill != nullptr) {
       for (const auto& [key, value] : node.items()) {
         if (key != "fill" && key != "note") {
@@ -482,11 +482,11 @@ class SceneLoader {
       n.image = true;
       if (n.panel) n.imageColor = kPanelColor;
       if (k.image) {
-        const json& spec = *k.image;
-        if (spec.is_string()) {
-          n.sprite = spec.get<std::string>();
-        } else if (spec.is_object()) {
-          for (const auto& [key, value] : spec.items()) {
+        const json& entry = *k.image;
+        if (entry.is_string()) {
+          n.sprite = entry.get<std::string>();
+        } else if (entry.is_object()) {
+          for (const auto& [key, value] : entry.items()) {
             if (key == "sprite" && value.is_string()) {
               n.sprite = value.get<std::string>();
             } else if (key == "color") {
@@ -503,18 +503,18 @@ class SceneLoader {
       }
     }
     if (k.slider) {
-      const json& spec = *k.slider;
-      if (!spec.is_object()) Fail(at, "\"slider\" is not an object");
-      for (const auto& [key, value] : spec.items()) {
+      const json& entry = *k.slider;
+      if (!entry.is_object()) Fail(at, "\"slider\" is not an object");
+      for (const auto& [key, value] : entry.items()) {
         if (key != "min" && key != "max" && key != "whole" && key != "value") {
           Fail(at, fmt::format("\"slider\" has a bad key \"{}\"", key));
         }
       }
       n.slider = true;
-      n.min = Number(spec, "min", 0.0f, at);
-      n.max = Number(spec, "max", 100.0f, at);
-      n.whole = Flag(spec, "whole", true, at);
-      n.value = Number(spec, "value", n.min, at);
+      n.min = Number(entry, "min", 0.0f, at);
+      n.max = Number(entry, "max", 100.0f, at);
+      n.whole = Flag(entry, "whole", true, at);
+      n.value = Number(entry, "value", n.min, at);
     }
     if (k.text || k.fontSize || k.color) {
       n.text = true;
@@ -540,7 +540,7 @@ class SceneLoader {
     }
     if (k.components) {
       if (!k.components->is_array()) Fail(at, "\"components\" is not a list");
-      for (const json& spec : *k.components) n.components.push_back(CompileController(spec, at));
+      for (const json& entry : *k.components) n.components.push_back(CompileController(entry, at));
     }
     n.childrenFirst = Flag(k.childrenFirst, "childrenFirst", false, at);
     n.active = Flag(k.active, "active", !n.panel, at);
@@ -552,7 +552,7 @@ class SceneLoader {
   }
 
   // The object of a node with its widgets and controllers; with `whole`, its children too.
-  GameObject& Make(const NodeSpec& n, GameObject* parent, bool whole = true) {
+  GameObject& Make(const NodePlan& n, GameObject* parent, bool whole = true) {
     GameObject& o = e_.CreateObject(n.name, parent);
     if (n.rect) {
       auto& rect = o.AddComponent<engine::UIRect>();
@@ -584,7 +584,7 @@ class SceneLoader {
     }
     if (n.handlersFrom != nullptr) handlersFrom_.push_back({&o, *n.handlersFrom, nullptr});
     if (n.tag != nullptr) o.tag = *n.tag;
-    for (const NodeSpec::Controller& c : n.components) {
+    for (const NodePlan::Controller& c : n.components) {
       engine::Script& script = c.info->add(o);
       build_.Controller(script, *c.info);
       fields_.push_back({&o, &script, c.info, c.fields});
@@ -595,9 +595,9 @@ class SceneLoader {
 
   // The node's children, then its own active flag. "childrenFirst": every child is made
   // before any child's own children.
-  void Finish(const NodeSpec& n, GameObject& o) {
-    std::vector<std::pair<const NodeSpec*, GameObject*>> later;
-    for (const NodeSpec& child : n.children) {
+  void Finish(const NodePlan& n, GameObject& o) {
+    std::vector<std::pair<const NodePlan*, GameObject*>> later;
+    for (const NodePlan& child : n.children) {
       if (child.fill != nullptr) {
         RunFill(child, &o);
       } else {
@@ -609,7 +609,7 @@ class SceneLoader {
     if (!n.active) o.SetActive(false);
   }
 
-  void RunFill(const NodeSpec& node, GameObject* parent) {
+  void RunFill(const NodePlan& node, GameObject* parent) {
     const std::string& name = node.fill->get_ref<const std::string&>();
     auto fill = fills_.find(name);
     if (fill == fills_.end()) {
@@ -618,20 +618,20 @@ class SceneLoader {
     fill->second(build_, parent);
   }
 
-  NodeSpec::Controller CompileController(const json& spec, const std::string& at) const {
-    if (!spec.is_object() || !Has(spec, "script") || !spec["script"].is_string()) {
+  NodePlan::Controller CompileController(const json& entry, const std::string& at) const {
+    if (!entry.is_object() || !Has(entry, "script") || !entry["script"].is_string()) {
       Fail(at, "a component is not { \"script\": \"ClassName\", \"fields\": {...} }");
     }
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : entry.items()) {
       if (key != "script" && key != "fields") {
         Fail(at, fmt::format("unknown component key \"{}\"", key));
       }
     }
-    const std::string& className = spec["script"].get_ref<const std::string&>();
+    const std::string& className = entry["script"].get_ref<const std::string&>();
     const engine::ScriptInfo* info = engine::ScriptRegistry::Find(className);
     if (info == nullptr) Fail(at, fmt::format("unknown controller \"{}\"", className));
     static const json kNone = json::object();
-    const json* fields = Has(spec, "fields") ? &spec["fields"] : &kNone;
+    const json* fields = Has(entry, "fields") ? &entry["fields"] : &kNone;
     if (!fields->is_object()) {
       Fail(at, fmt::format("the fields of \"{}\" are not an object", className));
     }
@@ -768,12 +768,12 @@ class SceneLoader {
       handler = name.substr(0, open);
       written = name.substr(open + 1, name.size() - open - 2);
     }
-    const json& spec = *b.spec;
+    const json& entry = *b.entry;
     GameObject* target = nullptr;
     GameObject* hides = nullptr;
     std::optional<json> given;  // the argument of "arg"
-    if (spec.is_object()) {
-      for (const auto& [key, value] : spec.items()) {
+    if (entry.is_object()) {
+      for (const auto& [key, value] : entry.items()) {
         if (key == "interactable") {
           if (!value.is_boolean()) Fail(NodePath(node), "\"interactable\" is not true or false");
           b.button->interactable = value.get<bool>();
