@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "bench/alloc_counter.h"
+#include "bench/steady_frames.h"
 #include "content/level_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -19,15 +20,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-app::GameOptions BenchOptions() {
-  app::GameOptions options;
-  options.seed = 3;
-  options.inMemorySettings = true;
-  options.startScene = "Sandbox";
-  return options;
-}
+using bench::kFrame;
 
 // Opens a level, dismisses its objective and lets the autopilot drive.
 void StartLevel(app::Game& game, const char* scene) {
@@ -62,28 +55,13 @@ void AddLooseBodies(engine::Engine& e, int count) {
 // knocked flying: the world step, the trigger hooks, the clock and the crash watch.
 void BM_LevelFrame50LooseBodies(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
-  app::Game game(BenchOptions());
-  constexpr int kFramesPerRun = 60 * 8;
-  int frames = kFramesPerRun;
-  std::uint64_t allocations = 0;
-  std::uint64_t measured = 0;
-  for (auto _ : state) {
-    if (frames == kFramesPerRun) {
-      state.PauseTiming();
-      StartLevel(game, "CityStuntMode");
-      AddLooseBodies(game.engine(), 50);
-      game.engine().RunFrames(150);  // into the bodies; contact lists have their storage
-      frames = 0;
-      state.ResumeTiming();
-    }
-    bench::AllocationScope scope;
-    game.engine().Step(kFrame);
-    allocations += scope.Count();
-    ++measured;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(measured);
+  app::Game game(bench::HeadlessOptions());
+  bench::TimeSteadyFrames(state, game.engine(), 60 * 8, [&] {
+    StartLevel(game, "CityStuntMode");
+    AddLooseBodies(game.engine(), 50);
+    game.engine().RunFrames(150);  // into the bodies; contact lists have their storage
+    return true;
+  });
 }
 BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -91,7 +69,7 @@ BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true
 // times faster than real time it runs.
 void BM_WholeLevel(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
-  app::Game game(BenchOptions());
+  app::Game game(bench::HeadlessOptions());
   double simulated = 0.0;
   double wall = 0.0;
   for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "app/game.h"
 #include "app/play_script.h"
 #include "bench/alloc_counter.h"
+#include "bench/steady_frames.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -142,36 +143,14 @@ GameManager* StartRace(app::Game& game, int laps, bool drive, int opponents = 7,
 
 // Steps race frames, setting the race up again (untimed) before anyone could finish.
 void TimeRaceFrames(benchmark::State& state, app::Game& game, int opponents, int trackNo) {
-  constexpr int kFramesPerRace = 60 * 40;
   GameManager* gm = nullptr;
-  int frames = kFramesPerRace;
-  std::uint64_t allocations = 0;
-  std::uint64_t measured = 0;
-  for (auto _ : state) {
-    if (frames == kFramesPerRace) {
-      state.PauseTiming();
-      gm = StartRace(game, 3, true, opponents, trackNo);
-      if (gm == nullptr) {
-        state.SkipWithError("the race did not start");
-        state.ResumeTiming();
-        break;
-      }
-      game.engine().RunFrames(120);  // labels, pools and contact lists have their storage
-      frames = 0;
-      state.ResumeTiming();
-    }
-    bench::AllocationScope scope;
-    game.engine().Step(kFrame);
-    allocations += scope.Count();
-    ++measured;
-    ++frames;
-  }
-  if (gm == nullptr || !gm->isGameStarted) {
-    state.SkipWithError("the race was not running");
-    return;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(measured);
+  bench::TimeSteadyFrames(state, game.engine(), 60 * 40, [&] {
+    gm = StartRace(game, 3, true, opponents, trackNo);
+    if (gm == nullptr) return false;
+    game.engine().RunFrames(120);  // labels, pools and contact lists have their storage
+    return true;
+  });
+  if (gm != nullptr && !gm->isGameStarted) state.SkipWithError("the race was not running");
 }
 
 // One frame of a running race: eight buses driving and counting, the ranking, the clock, the

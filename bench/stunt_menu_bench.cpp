@@ -4,26 +4,19 @@
 
 #include "app/game.h"
 #include "bench/alloc_counter.h"
+#include "bench/steady_frames.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-app::GameOptions BenchOptions() {
-  app::GameOptions options;
-  options.seed = 3;
-  options.inMemorySettings = true;
-  options.startScene = "Sandbox";
-  return options;
-}
+using bench::kFrame;
 
 // One switch to a stunt screen: its scene file read and built, its C++ part, the bindings.
 void LoadScene(benchmark::State& state, const char* scene) {
   engine::Log::SetEchoToStderr(false);
-  app::Game game(BenchOptions());
+  app::Game game(bench::HeadlessOptions());
   for (auto _ : state) {
     engine::SceneManager::LoadScene(scene);
     game.engine().Step(kFrame);
@@ -56,7 +49,7 @@ BENCHMARK(BM_LoadGarage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 // the stunt menu (its picture cycle waiting): no heap allocation is the goal.
 void SteadyFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetEchoToStderr(false);
-  app::Game game(BenchOptions());
+  app::Game game(bench::HeadlessOptions());
   engine::SceneManager::LoadScene(scene);
   game.engine().RunFrames(120);
   std::uint64_t allocations = 0;
