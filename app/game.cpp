@@ -37,7 +37,7 @@ Game::Game(const GameOptions& options)
 
   std::filesystem::path content =
       options.contentDir.empty() ? std::filesystem::path(BUSRACE_CONTENT_DIR) : options.contentDir;
-  content::RegisterScenes(engine_.buildList(), content);
+  content::RegisterScenes(engine_.buildList(), content, options.mostOpponentBuses);
 
   int first = 0;
   if (!options.startScene.empty()) {

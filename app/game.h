@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "gamestate/race_state.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ struct GameOptions {
   std::filesystem::path contentDir;  // empty: the content folder of the build
   std::string startScene;            // empty: build position 0
   bool inMemorySettings = false;     // tests: nothing reaches disk
+  // How many rivals the race data may list; only a benchmark's grid goes past the game's seven.
+  std::size_t mostOpponentBuses = gamestate::RaceParameters::kMaxOpponents;
 };
 
 // One run of the game: the engine with every scene, the stored settings and the first scene.

@@ -113,7 +113,10 @@ app::GameOptions BenchOptions(bool benchContent = false) {
   app::GameOptions options;
   options.seed = 3;
   options.inMemorySettings = true;
-  if (benchContent) options.contentDir = Bench().dir();
+  if (benchContent) {
+    options.contentDir = Bench().dir();
+    options.mostOpponentBuses = kMaxBuses - 1;
+  }
   return options;
 }
 

@@ -51,8 +51,8 @@ constexpr float kLaneMetres = 4.5f;
 
 // What one race scene holds at most: every list of the data has its ceiling, checked at the
 // splash, so that no file can make a race crawl.
-constexpr std::size_t kMostOpponentBuses = 7;
-constexpr std::size_t kMostSpawnPoints = 16;  // spare places on the grid do no harm
+std::size_t mostOpponentBuses = gamestate::RaceParameters::kMaxOpponents;
+constexpr std::size_t kMostSpareSpawnPoints = 9;  // spare places on the grid do no harm
 constexpr std::size_t kMostTrafficCars = 64;
 constexpr std::size_t kMostTracks = 12;
 constexpr std::size_t kMostRoutePoints = 256;
@@ -137,7 +137,7 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
 
   const DataFile race = DataFile::Load(dir / "race.json");
   const auto& rivals =
-      race.Array(race.root(), "", "opponentBuses", 1, gamestate::RaceParameters::kMaxOpponents);
+      race.Array(race.root(), "", "opponentBuses", 1, mostOpponentBuses);
   std::vector<std::string> rivalNames;
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const std::string at = DataFile::Item("", "opponentBuses", i);
@@ -147,7 +147,8 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   const auto& grid = race.Object(race.root(), "", "grid");
   data.playerGrid = Point(race, race.Array(grid, "grid", "player", 2, 2), "grid", "player");
   const auto& spawns =
-      race.Array(grid, "grid", "spawnPoints", data.opponents.size(), kMostSpawnPoints);
+      race.Array(grid, "grid", "spawnPoints", data.opponents.size(),
+                mostOpponentBuses + kMostSpareSpawnPoints);
   for (std::size_t i = 0; i < spawns.size(); ++i) {
     data.spawnPoints.push_back(
         Point(race, spawns[i], "grid", DataFile::Item("", "spawnPoints", i)));
@@ -496,6 +497,10 @@ class Builder {
 };
 
 }  // namespace
+
+void SetMostOpponentBuses(std::size_t buses) {
+  mostOpponentBuses = buses;
+}
 
 void CheckRaceData() {
   LoadRaceData(ContentDir(), LoadRaceMenuData());

@@ -34,8 +34,10 @@ engine::SceneBuilder ReadingOnce(engine::SceneBuilder builder) {
 
 }  // namespace
 
-void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir) {
+void RegisterScenes(engine::BuildList& list, const std::filesystem::path& contentDir,
+                    std::size_t mostOpponentBuses) {
   SetContentDir(contentDir);
+  SetMostOpponentBuses(mostOpponentBuses);
   RegisterScripts();
   list.Add("Bootstrap", ReadingOnce(BuildBootstrap));
   list.Add("Splash", ReadingOnce(BuildSplash));
