@@ -136,8 +136,7 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.names = menu.opponentNames;
 
   const DataFile race = DataFile::Load(dir / "race.json");
-  const auto& rivals =
-      race.Array(race.root(), "", "opponentBuses", 1, mostOpponentBuses);
+  const auto& rivals = race.Array(race.root(), "", "opponentBuses", 1, mostOpponentBuses);
   std::vector<std::string> rivalNames;
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     const std::string at = DataFile::Item("", "opponentBuses", i);
@@ -146,9 +145,8 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   }
   const auto& grid = race.Object(race.root(), "", "grid");
   data.playerGrid = Point(race, race.Array(grid, "grid", "player", 2, 2), "grid", "player");
-  const auto& spawns =
-      race.Array(grid, "grid", "spawnPoints", data.opponents.size(),
-                mostOpponentBuses + kMostSpareSpawnPoints);
+  const auto& spawns = race.Array(grid, "grid", "spawnPoints", data.opponents.size(),
+                                  mostOpponentBuses + kMostSpareSpawnPoints);
   for (std::size_t i = 0; i < spawns.size(); ++i) {
     data.spawnPoints.push_back(
         Point(race, spawns[i], "grid", DataFile::Item("", "spawnPoints", i)));
