@@ -56,6 +56,7 @@ void AddLooseBodies(engine::Engine& e, int count) {
 void BM_LevelFrame50LooseBodies(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   bench::TimeSteadyFrames(state, game.engine(), 60 * 8, [&] {
     StartLevel(game, "CityStuntMode");
     AddLooseBodies(game.engine(), 50);
@@ -70,6 +71,7 @@ BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true
 void BM_WholeLevel(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   double simulated = 0.0;
   double wall = 0.0;
   for (auto _ : state) {

@@ -161,6 +161,7 @@ void TimeRaceFrames(benchmark::State& state, app::Game& game, int opponents, int
 void BM_RaceFrame7Opponents(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(BenchOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   TimeRaceFrames(state, game, 7, 1);
 }
 // Five runs; the aggregates include the median.
@@ -172,6 +173,7 @@ void BM_RaceFrameBuses(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   const auto buses = static_cast<int>(state.range(0));
   app::Game game(BenchOptions(true));
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   TimeRaceFrames(state, game, buses - 1, Bench().trackNo());
   state.counters["buses"] = buses;
 }
@@ -192,6 +194,7 @@ BENCHMARK(BM_RaceFrameBuses)
 void BM_WholeThreeLapRace(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(BenchOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   double simulated = 0.0;
   double wall = 0.0;
   for (auto _ : state) {

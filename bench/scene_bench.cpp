@@ -13,6 +13,7 @@ void LoadScene(benchmark::State& state, const char* scene) {
   options.seed = 3;
   options.inMemorySettings = true;
   app::Game game(options);
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   for (auto _ : state) {
     engine::SceneManager::LoadScene(scene);
     game.engine().Step(1.0 / 60.0);

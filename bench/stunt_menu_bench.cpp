@@ -17,6 +17,7 @@ using bench::kFrame;
 void LoadScene(benchmark::State& state, const char* scene) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   for (auto _ : state) {
     engine::SceneManager::LoadScene(scene);
     game.engine().Step(kFrame);
@@ -50,6 +51,7 @@ BENCHMARK(BM_LoadGarage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 void SteadyFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
   engine::SceneManager::LoadScene(scene);
   game.engine().RunFrames(120);
   std::uint64_t allocations = 0;
