@@ -13,9 +13,9 @@ namespace {
 // The aim point runs this far ahead on the route, further at speed so the line stays smooth.
 constexpr float kMinLookahead = 25.0f;
 constexpr float kLookaheadSeconds = 0.6f;
-// Bends looked at when choosing a speed, and the share of full braking planned for them
-// (the rest is margin).
-constexpr int kBendsAhead = 4;
+// Bends looked at when choosing a speed (the route's stages ahead), and the share of full
+// braking planned for them (the rest is margin).
+constexpr int kBendsAhead = WaypointRoute::kStagesAhead;
 constexpr float kPlannedBraking = 0.7f;
 // Metres per second of speed error that call for full throttle or full brake.
 constexpr float kSpeedGain = 1.0f;
@@ -68,9 +68,26 @@ float NextSpeed(const Handling& handling, float speed, const DriveCommand& comma
   return v;
 }
 
+float PassDistance(const engine::Transform& bus, engine::vec3 point) {
+  const engine::vec3 at = bus.position();
+  const engine::quat q = bus.inverseRotation();
+  const float dx = point.x - at.x;
+  const float dz = point.z - at.z;
+  if (q.x != 0.0f || q.z != 0.0f || !std::isfinite(dx + dz + at.y)) {
+    return glm::length(bus.InverseTransformPoint({point.x, at.y, point.z}));
+  }
+  // A bus turned about the up axis alone, as every driven bus is: the turn of a ground
+  // offset keeps only the terms that are not zero, the same products and sums in the same
+  // order, so the length comes out to the bit.
+  const float uvx = q.y * dz;
+  const float uvz = -(dx * q.y);
+  const float rx = dx + (uvx * q.w + q.y * uvz) * 2.0f;
+  const float rz = dz + (uvz * q.w + -(uvx * q.y)) * 2.0f;
+  return std::sqrt(rx * rx + rz * rz);
+}
+
 bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius) {
-  engine::vec3 p{point.x, bus.position().y, point.z};
-  return glm::length(bus.InverseTransformPoint(p)) < radius;
+  return PassDistance(bus, point) < radius;
 }
 
 DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engine::Transform& bus,
@@ -84,10 +101,14 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
   const glm::vec2 pos = Ground(bus.position());
   const float v = std::max(speed, 0.0f);
 
+  // The points read below: the leg into the target and the bends ahead of it.
+  route.Track(target - 1, kBendsAhead + 2);
+  target = route.Wrap(target);
+
   // Where the bus stands on the leg that ends at the target.
-  const glm::vec2 a = Ground(route.point(target - 1));
-  const glm::vec2 b = Ground(route.point(target));
-  const WaypointRoute::Leg leg = route.LegTo(target, a, b);
+  const glm::vec2 a = route.ground(target - 1);
+  const glm::vec2 b = route.ground(target);
+  const WaypointRoute::Leg& leg = route.leg(target);
   const float legLength = leg.length;
   const glm::vec2 legDir = legLength > 1e-3f ? leg.direction : glm::vec2{0.0f};
   const float along = legLength > 1e-3f ? glm::dot(pos - a, legDir) : legLength;
@@ -98,9 +119,10 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     float remaining = std::max(kMinLookahead, v * kLookaheadSeconds);
     glm::vec2 from = a + legDir * std::max(along, 0.0f);
     for (int k = 0; k <= n; ++k) {
-      glm::vec2 to = Ground(route.point(target + k));
+      if (k > kBendsAhead) route.Track(target + k, 1);
+      glm::vec2 to = route.ground(target + k);
       // Past the first step the walk runs along whole legs of the route.
-      float span = k == 0 ? glm::length(to - from) : route.LegTo(target + k, from, to).length;
+      float span = k == 0 ? glm::length(to - from) : route.leg(target + k).length;
       if (span >= remaining) {
         aim = from + (to - from) * (remaining / span);
         break;
@@ -131,27 +153,21 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
   if (std::abs(curvature) > 1e-6f) {
     wanted = std::min(wanted, std::sqrt(handling.lateralGrip / std::abs(curvature)));
   }
-  glm::vec2 dirIn = legLength > 1e-3f ? legDir : glm::vec2{0.0f};
+  const WaypointRoute::Approach& plan = route.approach(target, kMinLookahead);
   float ahead = glm::length(b - pos);
-  for (int k = 0; k < std::min(kBendsAhead, n); ++k) {
-    const glm::vec2 corner = Ground(route.point(target + k));
-    const WaypointRoute::Leg next =
-        route.LegTo(target + k + 1, corner, Ground(route.point(target + k + 1)));
-    const float span = next.length;
-    if (span < 1e-3f) continue;
-    const glm::vec2 out = next.direction;
-    const WaypointRoute::Bend bend = route.BendAt(target + k, dirIn, out, handling.lateralGrip,
-                                                  handling.minTurnRadius, kMinLookahead);
-    if (glm::dot(dirIn, dirIn) > 0.0f && bend.angle > 0.02f) {
+  for (int k = 0; k < plan.count; ++k) {
+    const WaypointRoute::Stage& stage = plan.stages[k];
+    if (stage.skip) continue;
+    if (stage.bend) {
       // The aim point rounds the corner on an arc about this tight.
-      const float bendSpeed = bend.speed;
+      const float bendSpeed =
+          WaypointRoute::BendSpeed(handling.lateralGrip, handling.minTurnRadius, stage.reachRadius);
       float room = std::max(0.0f, ahead - kMinLookahead);
       wanted =
           std::min(wanted, std::sqrt(bendSpeed * bendSpeed +
                                      2.0f * kPlannedBraking * handling.brakeDeceleration * room));
     }
-    ahead += span;
-    dirIn = out;
+    ahead += stage.span;
   }
 
   wanted = std::max(wanted, std::min(kCrawlSpeed, topSpeed));

@@ -44,6 +44,9 @@ float NextSpeed(const Handling& handling, float speed, const DriveCommand& comma
 // The pass test shared by every counter of route points: the point, at the bus's own height,
 // is closer than `radius` in the bus's own coordinates.
 bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius);
+// The length the pass test compares: the point, at the bus's own height, in the bus's own
+// coordinates.
+float PassDistance(const engine::Transform& bus, engine::vec3 point);
 
 // Steers towards a point a little ahead on the route, and slows for the bends coming up so
 // the bus can hold the line through them. `target` is the point the driver is heading for;

@@ -25,37 +25,10 @@ glm::vec2 Ground(engine::vec3 v) {
   return {v.x, v.z};
 }
 
-bool Same(glm::vec2 a, glm::vec2 b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
 }  // namespace
-
-int WaypointRoute::size() const {
-  return transform().childCount();
-}
 
 engine::Transform& WaypointRoute::waypoint(int index) const {
-  return transform().GetChild(index);
-}
-
-namespace {
-
-// `index` modulo `n`, counted upwards from 0; most indices are already in range and need no
-// division.
-int Wrap(int index, int n) {
-  if (index >= 0 && index < n) return index;
-  const int i = index % n;
-  return i < 0 ? i + n : i;
-}
-
-}  // namespace
-
-engine::vec3 WaypointRoute::point(int index) const {
-  const auto& points = transform().children();
-  const int n = static_cast<int>(points.size());
-  if (n == 0) return transform().position();
-  return points[static_cast<std::size_t>(Wrap(index, n))]->position();
+  return Self().GetChild(index);
 }
 
 float WaypointRoute::DistanceTo(engine::vec3 p) const {
@@ -82,45 +55,77 @@ int WaypointRoute::NextPointFrom(engine::vec3 p) const {
   return next;
 }
 
-WaypointRoute::Bend WaypointRoute::BendAt(int index, glm::vec2 in, glm::vec2 out, float grip,
-                                          float minRadius, float reach) const {
-  const int n = std::max(size(), 1);
-  if (bends_.size() != static_cast<std::size_t>(n)) bends_.assign(static_cast<std::size_t>(n), {});
-  KeptBend& kept = bends_[static_cast<std::size_t>(Wrap(index, n))];
-  if (!kept.known || !Same(kept.in, in) || !Same(kept.out, out)) {
-    const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
-    kept = {};
-    kept.in = in;
-    kept.out = out;
-    kept.angle = angle;
-    kept.tanHalf = std::tan(std::min(angle * 0.5f, 1.5f));
-    kept.known = true;
-  }
-  auto same = [](float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-  };
-  for (const KeptSpeed& s : kept.speeds) {
-    if (s.known && same(s.grip, grip) && same(s.minRadius, minRadius) && same(s.reach, reach)) {
-      return {kept.angle, kept.tanHalf, s.speed};
-    }
-  }
-  const float radius = std::max(minRadius, reach / kept.tanHalf);
-  KeptSpeed& slot = kept.speeds[kept.older];
-  kept.older = 1 - kept.older;
-  slot = {grip, minRadius, reach, std::sqrt(grip * radius), true};
-  return {kept.angle, kept.tanHalf, slot.speed};
+namespace {
+
+struct TurnAngle {
+  float angle;
+  float tanHalf;
+};
+
+TurnAngle TurnBetween(glm::vec2 in, glm::vec2 out) {
+  const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
+  return {angle, std::tan(std::min(angle * 0.5f, 1.5f))};
 }
 
-WaypointRoute::Leg WaypointRoute::LegTo(int index, glm::vec2 from, glm::vec2 to) const {
-  const int n = std::max(size(), 1);
-  if (legs_.size() != static_cast<std::size_t>(n)) legs_.assign(static_cast<std::size_t>(n), {});
-  KeptLeg& kept = legs_[static_cast<std::size_t>(Wrap(index, n))];
-  if (!kept.known || !Same(kept.from, from) || !Same(kept.to, to)) {
-    const glm::vec2 d = to - from;
-    const float length = glm::length(d);
-    kept = {from, to, {length, length > 0.0f ? d / length : glm::vec2{0.0f}}, true};
+}  // namespace
+
+WaypointRoute::Bend WaypointRoute::BendAt(int /*index*/, glm::vec2 in, glm::vec2 out, float grip,
+                                          float minRadius, float reach) const {
+  const TurnAngle t = TurnBetween(in, out);
+  return {t.angle, t.tanHalf, BendSpeed(grip, minRadius, reach / t.tanHalf)};
+}
+
+WaypointRoute::Leg WaypointRoute::LegTo(int /*index*/, glm::vec2 from, glm::vec2 to) const {
+  const glm::vec2 d = to - from;
+  const float length = glm::length(d);
+  return {length, length > 0.0f ? d / length : glm::vec2{0.0f}};
+}
+
+void WaypointRoute::Renumbered() const {
+  // Points added or taken away: nothing kept is known to fit any more.
+  corners_.assign(static_cast<std::size_t>(Self().childCount()), {});
+}
+
+void WaypointRoute::Moved(int index, glm::vec2 at) const {
+  const int n = static_cast<int>(corners_.size());
+  Corner& c = corners_[static_cast<std::size_t>(index)];
+  c.at = at;
+  c.tracked = true;
+  // The legs at both ends of this point, and the approaches that read them.
+  c.legKnown = false;
+  corners_[static_cast<std::size_t>(Wrap(index + 1, n))].legKnown = false;
+  for (int k = -kStagesAhead; k <= 1; ++k) {
+    corners_[static_cast<std::size_t>(Wrap(index + k, n))].approachKnown = false;
   }
-  return kept.leg;
+}
+
+void WaypointRoute::Plan(int index, float reach) const {
+  Corner& c = corners_[Index(index)];
+  const int n = static_cast<int>(corners_.size());
+  Approach plan;
+  plan.count = std::min(kStagesAhead, n);
+  // Coming in along the leg into the point; after a leg of no length the turn is measured
+  // from the last leg that had one.
+  const Leg& into = leg(index);
+  glm::vec2 in = into.length > 1e-3f ? into.direction : glm::vec2{0.0f};
+  for (int k = 0; k < plan.count; ++k) {
+    Stage& stage = plan.stages[k];
+    const Leg& next = leg(index + k + 1);
+    stage.span = next.length;
+    if (stage.span < 1e-3f) {
+      stage.skip = true;
+      continue;
+    }
+    if (glm::dot(in, in) > 0.0f) {
+      const TurnAngle turn = TurnBetween(in, next.direction);
+      stage.bend = turn.angle > 0.02f;
+      stage.reachRadius = reach / turn.tanHalf;
+    }
+    in = next.direction;
+  }
+  c.approach = plan;
+  c.reach = reach;
+  c.approachKnown = true;
 }
 
 }  // namespace vehicle

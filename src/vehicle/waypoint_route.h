@@ -1,41 +1,46 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
-
-namespace engine {
-class Transform;
-}
+#include "engine/transform.h"
 
 namespace vehicle {
 
 // A closed loop of points: the children of this route's object, in order. Points are read
-// from the children's transforms each time, so a scene may move them.
+// from the children's transforms, so a scene may move them.
 class WaypointRoute : public engine::Component {
  public:
   // The road along the route, centred on it: metres from edge to edge; 0 when the route
   // has no road of its own.
   float roadWidth = 0.0f;
 
-  int size() const;
+  int size() const { return Self().childCount(); }
   engine::Transform& waypoint(int index) const;
   // World position of point `index`, taken modulo the number of points; a route without
   // points answers with its own position.
-  engine::vec3 point(int index) const;
+  engine::vec3 point(int index) const {
+    const engine::Transform& self = Self();
+    const auto& points = self.children();
+    const int n = static_cast<int>(points.size());
+    if (n == 0) return self.position();
+    return points[static_cast<std::size_t>(Wrap(index, n))]->position();
+  }
 
   // Distance on the ground plane from `p` to the nearest leg of the loop.
   float DistanceTo(engine::vec3 p) const;
   // The point that ends the leg nearest to `p`: where a driver joining here heads next.
   int NextPointFrom(engine::vec3 p) const;
 
-  // The turn at point `index` (modulo the count) between the unit ground directions `in` and
-  // `out`: its angle in radians, the tangent of half of it (held below 1.5 radians), and the
-  // speed that holds it with sideways grip `grip` on an arc of radius max(`minRadius`,
-  // `reach` / tanHalf), the square root of grip times radius. Every driver asks the same of
-  // each corner, so the answers are kept until the directions change, the speed for the last
-  // two kinds of bus that asked.
+  // The turn at point `index` between the unit ground directions `in` and `out`: its angle
+  // in radians, the tangent of half of it (held below 1.5 radians), and the speed that
+  // holds it with sideways grip `grip` on an arc of radius max(`minRadius`, `reach` /
+  // tanHalf), the square root of grip times radius.
   struct Bend {
     float angle;
     float tanHalf;
@@ -43,41 +48,108 @@ class WaypointRoute : public engine::Component {
   };
   Bend BendAt(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
               float reach) const;
+  static float BendSpeed(float grip, float minRadius, float reachRadius) {
+    return std::sqrt(grip * std::max(minRadius, reachRadius));
+  }
 
   // The leg from ground point `from` to `to` that ends at point `index`: its length and its
-  // direction (the difference divided by the length; zero for a leg of no length). Kept per
-  // leg until either end moves.
+  // direction (the difference divided by the length; zero for a leg of no length).
   struct Leg {
     float length;
     glm::vec2 direction;
   };
   Leg LegTo(int index, glm::vec2 from, glm::vec2 to) const;
 
+  // What drivers read of the route, kept between steps: every bus asks the same of the
+  // points ahead of it, and race routes never move. A driver first has the points it will
+  // read checked against where they stand now (Track), then reads them by index; a point
+  // found moved has the legs and turns it belongs to worked out again when next asked.
+  //
+  // `index` modulo the number of points; most indices are already in range and need no
+  // division. Only for a route with points.
+  int Wrap(int index) const { return Wrap(index, static_cast<int>(corners_.size())); }
+  // Checks `count` points from `first` on (modulo the count; at most all of them).
+  void Track(int first, int count) const {
+    const auto& points = Self().children();
+    const int n = static_cast<int>(points.size());
+    if (corners_.size() != points.size()) Renumbered();
+    if (count > n) count = n;
+    int i = Wrap(first, n > 0 ? n : 1);
+    Corner* corners = corners_.data();
+    engine::Transform* const* at = points.data();
+    for (int k = 0; k < count; ++k) {
+      const engine::vec3 p = at[i]->position();
+      Corner& c = corners[i];
+      if (!c.tracked || !SameBits(c.at.x, p.x) || !SameBits(c.at.y, p.z)) Moved(i, {p.x, p.z});
+      if (++i == n) i = 0;
+    }
+  }
+  // A tracked point's ground position.
+  glm::vec2 ground(int index) const { return corners_[Index(index)].at; }
+  // The leg that ends at `index`, from the point before it; both ends tracked.
+  const Leg& leg(int index) const {
+    Corner& c = corners_[Index(index)];
+    if (!c.legKnown) {
+      c.leg = LegTo(index, ground(index - 1), c.at);
+      c.legKnown = true;
+    }
+    return c.leg;
+  }
+  // What a driver heading for point `index` plans its speed by: the legs after that point,
+  // up to `kStagesAhead` of them, each with its length and whether the corner it leaves
+  // from is a bend to slow for (coming in along the last leg that has a length, a turn of
+  // over 0.02 radians), with that bend's arc radius for `reach` before the minimum radius
+  // of the bus: reach / tan(half the turn). A leg shorter than a millimetre is `skip`ped.
+  // The points from the one before `index` to `kStagesAhead` after it tracked.
+  static constexpr int kStagesAhead = 4;
+  struct Stage {
+    float span = 0.0f;
+    float reachRadius = 0.0f;
+    bool skip = false;
+    bool bend = false;
+  };
+  struct Approach {
+    Stage stages[kStagesAhead];
+    int count = 0;
+  };
+  const Approach& approach(int index, float reach) const {
+    Corner& c = corners_[Index(index)];
+    if (!c.approachKnown || !SameBits(c.reach, reach)) Plan(index, reach);
+    return c.approach;
+  }
+
  private:
-  struct KeptLeg {
-    glm::vec2 from{0.0f};
-    glm::vec2 to{0.0f};
+  static int Wrap(int index, int n) {
+    if (index >= 0 && index < n) return index;
+    const int i = index % n;
+    return i < 0 ? i + n : i;
+  }
+  static bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+  // The slow paths of Track and approach.
+  void Renumbered() const;
+  void Moved(int index, glm::vec2 at) const;
+  void Plan(int index, float reach) const;
+  std::size_t Index(int index) const { return static_cast<std::size_t>(Wrap(index)); }
+  // The route's own transform, asked for once: a component never changes objects.
+  const engine::Transform& Self() const {
+    if (self_ == nullptr) self_ = &transform();
+    return *self_;
+  }
+
+  struct Corner {
+    glm::vec2 at{0.0f};
     Leg leg{0.0f, glm::vec2{0.0f}};
-    bool known = false;
-  };
-  mutable std::vector<KeptLeg> legs_;
-  struct KeptSpeed {
-    float grip = 0.0f;
-    float minRadius = 0.0f;
+    // The approach to this point, for the reach last asked.
+    Approach approach;
     float reach = 0.0f;
-    float speed = 0.0f;
-    bool known = false;
+    bool tracked = false;
+    bool legKnown = false;
+    bool approachKnown = false;
   };
-  struct KeptBend {
-    glm::vec2 in{0.0f};
-    glm::vec2 out{0.0f};
-    float angle = 0.0f;
-    float tanHalf = 0.0f;
-    bool known = false;
-    KeptSpeed speeds[2];
-    int older = 0;  // the speed to replace next
-  };
-  mutable std::vector<KeptBend> bends_;
+  mutable std::vector<Corner> corners_;
+  mutable const engine::Transform* self_ = nullptr;
 };
 
 }  // namespace vehicle
