@@ -107,3 +107,185 @@ TEST(WaypointRouteTest, BendsAreTheTurnBetweenTheLegsAndFollowMovedPoints) {
 
 }  // namespace
 }  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+// Every command a driver could be given on `route`: for each target, the bus at a few places
+// on the leg into it, heading along it and a little off, at every speed.
+std::vector<vehicle::DriveCommand> DriveEverywhere(const vehicle::WaypointRoute& route,
+                                                   engine::Transform& bus) {
+  const vehicle::Handling handling;
+  std::vector<vehicle::DriveCommand> commands;
+  for (int target = 0; target < route.size(); ++target) {
+    const engine::vec3 a = route.point(target - 1);
+    const engine::vec3 b = route.point(target);
+    const float heading = glm::degrees(std::atan2(b.x - a.x, b.z - a.z));
+    for (float along : {0.1f, 0.6f, 1.2f}) {
+      bus.SetPosition(a + (b - a) * along + engine::vec3{1.5f, 0.0f, -1.0f});
+      for (float off : {0.0f, 25.0f}) {
+        bus.SetEulerAngles({0.0f, heading + off, 0.0f});
+        // Speeds a step apart, so that each bend's planned speed falls where it sets the pedals.
+        for (float speed = 0.0f; speed < 60.0f; speed += 0.75f) {
+          commands.push_back(
+              vehicle::SteerAlongRoute(route, target, bus, speed, 60.0f, handling, 2.0f));
+        }
+      }
+    }
+  }
+  return commands;
+}
+
+void ExpectSameCommands(const std::vector<vehicle::DriveCommand>& got,
+                        const std::vector<vehicle::DriveCommand>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].throttle, want[i].throttle) << what << " #" << i;
+    EXPECT_EQ(got[i].brake, want[i].brake) << what << " #" << i;
+    EXPECT_EQ(got[i].steer, want[i].steer) << what << " #" << i;
+  }
+}
+
+// A ring of short legs: the lookahead of a fast bus runs over several of them.
+Points Ring(int count, float radius) {
+  Points points;
+  for (int i = 0; i < count; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+    points.push_back({radius * std::sin(a), radius * std::cos(a)});
+  }
+  return points;
+}
+
+// A route that has been driven, then changed by the scene, steers exactly as a route built
+// where its points now are: nothing kept from before the change is used after it.
+TEST(WaypointRouteTest, ChangedRoutesSteerLikeRoutesBuiltThatWay) {
+  struct Change {
+    const char* what;
+    Points before;
+    // Applied to the driven route; `after` is where its points then stand.
+    std::function<void(engine::Engine&, vehicle::WaypointRoute&)> apply;
+    Points after;
+  };
+  const Points ring = Ring(24, 20.0f);
+  Points ringMoved = ring;
+  // Near the centre: a sharp bend four legs on from some targets, and a point past the
+  // bends of others that only a fast bus's lookahead reaches.
+  ringMoved[7] = {2.0f, 3.0f};
+  // A long straight of 5 m legs; a point pushed aside makes sharp bends that buses some
+  // legs before it, and the one just after it, have to slow for.
+  Points straight;
+  for (int i = 0; i < 40; ++i) straight.push_back({0.0f, 5.0f * static_cast<float>(i)});
+  straight.push_back({60, 195});
+  straight.push_back({60, 0});
+  Points kinked = straight;
+  kinked[20].x += 6.0f;
+  Points sawMoved = kSawtooth;
+  sawMoved[3] = {260, 60};
+  Points sawOnto = kSawtooth;
+  sawOnto[3] = sawOnto[2];  // a leg of no length
+  Points sawSwapped = kSawtooth;
+  std::swap(sawSwapped[1], sawSwapped[3]);
+  Points sawAdded = kSawtooth;
+  sawAdded.push_back({-80, 200});
+  Points sawTaken = kSawtooth;
+  sawTaken.erase(sawTaken.begin() + 2);
+  Points sawLastTaken = kSawtooth;
+  sawLastTaken.pop_back();
+  auto move = [](int index, glm::vec2 to) {
+    return [index, to](engine::Engine&, vehicle::WaypointRoute& r) {
+      r.waypoint(index).SetPosition({to.x, 0.0f, to.y});
+    };
+  };
+  const Change changes[] = {
+      {"a point ahead moves", kSawtooth, move(3, sawMoved[3]), sawMoved},
+      {"a point far along a ring of short legs moves", ring, move(7, ringMoved[7]), ringMoved},
+      {"a point of a straight is pushed aside", straight, move(20, kinked[20]), kinked},
+      {"a point moves onto the one before it", kSawtooth, move(3, sawOnto[3]), sawOnto},
+      {"two points swap places", kSawtooth,
+       [](engine::Engine&, vehicle::WaypointRoute& r) {
+         const engine::vec3 one = r.point(1);
+         r.waypoint(1).SetPosition(r.point(3));
+         r.waypoint(3).SetPosition(one);
+       },
+       sawSwapped},
+      {"a point moves away and back", kSawtooth,
+       [](engine::Engine& e, vehicle::WaypointRoute& r) {
+         const engine::vec3 was = r.point(2);
+         r.waypoint(2).SetPosition({10, 0, 10});
+         engine::GameObject& probe = e.CreateObject("probe");
+         DriveEverywhere(r, probe.transform());
+         r.waypoint(2).SetPosition(was);
+       },
+       kSawtooth},
+      {"a point is added", kSawtooth,
+       [](engine::Engine& e, vehicle::WaypointRoute& r) {
+         engine::GameObject& p = e.CreateObject("wp-new");
+         p.transform().SetPosition({-80, 0, 200});
+         p.transform().SetParent(&r.transform());
+       },
+       sawAdded},
+      {"a point is taken away", kSawtooth,
+       [](engine::Engine&, vehicle::WaypointRoute& r) { r.waypoint(2).SetParent(nullptr); },
+       sawTaken},
+      {"the last point is taken away", kSawtooth,
+       [](engine::Engine&, vehicle::WaypointRoute& r) { r.waypoint(4).SetParent(nullptr); },
+       sawLastTaken},
+  };
+  for (const Change& change : changes) {
+    SceneTest scene;
+    vehicle::WaypointRoute* driven = nullptr;
+    vehicle::WaypointRoute* built = nullptr;
+    engine::GameObject* bus = nullptr;
+    scene.Load([&](engine::Engine& e) {
+      driven = &MakeRoute(e, change.before);
+      built = &MakeRoute(e, change.after);
+      bus = &e.CreateObject("bus");
+    });
+    DriveEverywhere(*driven, bus->transform());
+    change.apply(scene.engine(), *driven);
+    ASSERT_EQ(driven->size(), static_cast<int>(change.after.size())) << change.what;
+    ExpectSameCommands(DriveEverywhere(*driven, bus->transform()),
+                       DriveEverywhere(*built, bus->transform()), change.what);
+  }
+}
+
+// The pass test's length is the bus-space length of the offset, to the bit, for buses turned
+// every way about the up axis and for one tipped over.
+TEST(PassTestTest, DistanceIsTheOffsetInTheBusesOwnCoordinates) {
+  SceneTest scene;
+  engine::GameObject* bus = nullptr;
+  scene.Load([&](engine::Engine& e) { bus = &e.CreateObject("bus"); });
+  const engine::vec3 turns[] = {{0, 0, 0},   {0, 37, 0},      {0, -120.5f, 0}, {0, 179.99f, 0},
+                                {0, 180, 0}, {0, 270.25f, 0}, {0, 1e-3f, 0},   {0, 359.9f, 0},
+                                {12, 40, 0}, {0, 40, -8}};
+  const engine::vec3 places[] = {{0, 0, 0}, {10.5f, 2, -7.25f}, {-1234.5f, -3, 987.125f}};
+  const engine::vec3 points[] = {
+      {0, 0, 0}, {3.3f, 50, 40.1f}, {-250.7f, 0, 13}, {1e-3f, 0, -1e-3f}, {5000, 0, -4000}};
+  for (engine::vec3 turn : turns) {
+    for (engine::vec3 place : places) {
+      bus->transform().SetPosition(place);
+      bus->transform().SetEulerAngles(turn);
+      for (engine::vec3 p : points) {
+        const engine::vec3 q = place + p;
+        const float want = glm::length(bus->transform().InverseTransformPoint({q.x, place.y, q.z}));
+        EXPECT_EQ(vehicle::PassDistance(bus->transform(), q), want)
+            << "turn " << turn.x << "," << turn.y << "," << turn.z << " offset " << p.x << ","
+            << p.z;
+      }
+    }
+  }
+  // Driven buses are turned by their own steps, not by whole degrees.
+  for (int step = 0; step < 2000; ++step) {
+    const float heading = -180.0f + 0.1837f * static_cast<float>(step);
+    bus->transform().SetPosition({0.37f * static_cast<float>(step), 0.5f, -1.3f});
+    bus->transform().SetRotation(engine::Euler(0.0f, heading, 0.0f));
+    const engine::vec3 q{17.25f - 0.01f * static_cast<float>(step), 9.0f, 33.5f};
+    const engine::vec3 at = bus->transform().position();
+    EXPECT_EQ(vehicle::PassDistance(bus->transform(), q),
+              glm::length(bus->transform().InverseTransformPoint({q.x, at.y, q.z})))
+        << heading;
+  }
+}
+
+}  // namespace
+}  // namespace vehicle_test
