@@ -1,7 +1,9 @@
 #include "vehicle/driving.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/transform.h"
@@ -30,6 +32,15 @@ glm::vec2 Ground(engine::vec3 v) {
 
 float HeadingOf(const engine::Transform& t) {
   return t.heading();
+}
+
+engine::quat HeadingRotation(float heading) {
+  // A turn of no angle, as the engine builds one: unit w, the axis times zero.
+  const engine::quat none(1.0f, engine::kRight * 0.0f);
+  const engine::quat about = std::bit_cast<std::uint32_t>(heading) == 0u
+                                 ? engine::quat(1.0f, engine::kUp * 0.0f)
+                                 : glm::angleAxis(glm::radians(heading), engine::kUp);
+  return about * none * none;
 }
 
 float MaxYawRate(const Handling& handling, float speed) {
@@ -70,15 +81,17 @@ float NextSpeed(const Handling& handling, float speed, const DriveCommand& comma
 
 float PassDistance(const engine::Transform& bus, engine::vec3 point) {
   const engine::vec3 at = bus.position();
-  const engine::quat q = bus.inverseRotation();
+  const engine::quat r = bus.rotation();
   const float dx = point.x - at.x;
   const float dz = point.z - at.z;
-  if (q.x != 0.0f || q.z != 0.0f || !std::isfinite(dx + dz + at.y)) {
+  if (r.x != 0.0f || r.z != 0.0f || !std::isfinite(dx + dz + at.y)) {
     return glm::length(bus.InverseTransformPoint({point.x, at.y, point.z}));
   }
-  // A bus turned about the up axis alone, as every driven bus is: the turn of a ground
-  // offset keeps only the terms that are not zero, the same products and sums in the same
-  // order, so the length comes out to the bit.
+  // A bus turned about the up axis alone, as every driven bus is: the inverse turn and the
+  // turn of a ground offset keep only the terms that are not zero, the same products and
+  // sums in the same order, so the length comes out to the bit.
+  const float d = r.w * r.w + r.y * r.y;
+  const engine::quat q(r.w / d, 0.0f, -r.y / d, 0.0f);
   const float uvx = q.y * dz;
   const float uvz = -(dx * q.y);
   const float rx = dx + (uvx * q.w + q.y * uvz) * 2.0f;

@@ -33,6 +33,10 @@ struct Handling {
 // Heading in degrees about the up axis: 0 faces +z, 90 faces +x.
 float HeadingOf(const engine::Transform& t);
 
+// The rotation that faces `heading` degrees about the up axis: the bits Euler(0, heading, 0)
+// gives, without asking for its two turns of no angle each step.
+engine::quat HeadingRotation(float heading);
+
 // Turning rate in degrees per second at full lock and the given speed.
 float MaxYawRate(const Handling& handling, float speed);
 

@@ -134,7 +134,7 @@ void VehicleController::Move(const DriveCommand& command, float dt) {
   p.x += std::sin(h) * speed_ * dt;
   p.z += std::cos(h) * speed_ * dt;
   t.SetPosition(p);
-  t.SetRotation(engine::Euler(0.0f, heading, 0.0f));
+  t.SetRotation(HeadingRotation(heading));
   ground_ = {p.x, p.z};
   groundKnown_ = true;
 }

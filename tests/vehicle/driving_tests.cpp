@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "vehicle/driving.h"
 #include "vehicle_scene.h"
@@ -246,6 +247,20 @@ TEST(WaypointRouteTest, ChangedRoutesSteerLikeRoutesBuiltThatWay) {
     ASSERT_EQ(driven->size(), static_cast<int>(change.after.size())) << change.what;
     ExpectSameCommands(DriveEverywhere(*driven, bus->transform()),
                        DriveEverywhere(*built, bus->transform()), change.what);
+  }
+}
+
+// A bus's new heading is stored as the rotation the engine's own Euler angles give, to the
+// bit, signs of zero included: the race replays the same whichever of the two built it.
+TEST(HeadingRotationTest, IsTheEulerTurnAboutUpToTheBit) {
+  std::vector<float> headings = {0.0f,   -0.0f,   1e-30f,  -1e-7f, 90.0f,   -90.0f,  179.99f,
+                                 180.0f, -180.0f, 180.01f, 359.5f, 720.25f, -1000.0f};
+  for (int step = 0; step < 4000; ++step) headings.push_back(-200.0f + 0.1013f * step);
+  for (float heading : headings) {
+    const engine::quat want = engine::Euler(0.0f, heading, 0.0f);
+    const engine::quat got = vehicle::HeadingRotation(heading);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << heading << ": " << got.w << " " << got.x << " " << got.y << " " << got.z;
   }
 }
 
