@@ -83,14 +83,14 @@ WaypointRoute::Leg WaypointRoute::LegTo(int /*index*/, glm::vec2 from, glm::vec2
 
 void WaypointRoute::Renumbered() const {
   // Points added or taken away: nothing kept is known to fit any more.
-  corners_.assign(static_cast<std::size_t>(Self().childCount()), {});
+  kept_ = Self().childCount();
+  corners_.assign(static_cast<std::size_t>(kept_), {});
 }
 
 void WaypointRoute::Moved(int index, glm::vec2 at) const {
-  const int n = static_cast<int>(corners_.size());
+  const int n = kept_;
   Corner& c = corners_[static_cast<std::size_t>(index)];
   c.at = at;
-  c.tracked = true;
   // The legs at both ends of this point, and the approaches that read them.
   c.legKnown = false;
   corners_[static_cast<std::size_t>(Wrap(index + 1, n))].legKnown = false;
@@ -101,7 +101,7 @@ void WaypointRoute::Moved(int index, glm::vec2 at) const {
 
 void WaypointRoute::Plan(int index, float reach) const {
   Corner& c = corners_[Index(index)];
-  const int n = static_cast<int>(corners_.size());
+  const int n = kept_;
   Approach plan;
   plan.count = std::min(kStagesAhead, n);
   // Coming in along the leg into the point; after a leg of no length the turn is measured

@@ -67,12 +67,12 @@ class WaypointRoute : public engine::Component {
   //
   // `index` modulo the number of points; most indices are already in range and need no
   // division. Only for a route with points.
-  int Wrap(int index) const { return Wrap(index, static_cast<int>(corners_.size())); }
+  int Wrap(int index) const { return Wrap(index, kept_); }
   // Checks `count` points from `first` on (modulo the count; at most all of them).
   void Track(int first, int count) const {
     const auto& points = Self().children();
     const int n = static_cast<int>(points.size());
-    if (corners_.size() != points.size()) Renumbered();
+    if (kept_ != n) Renumbered();
     if (count > n) count = n;
     int i = Wrap(first, n > 0 ? n : 1);
     Corner* corners = corners_.data();
@@ -80,7 +80,7 @@ class WaypointRoute : public engine::Component {
     for (int k = 0; k < count; ++k) {
       const engine::vec3 p = at[i]->position();
       Corner& c = corners[i];
-      if (!c.tracked || !SameBits(c.at.x, p.x) || !SameBits(c.at.y, p.z)) Moved(i, {p.x, p.z});
+      if (!SameBits(c.at.x, p.x) || !SameBits(c.at.y, p.z)) Moved(i, {p.x, p.z});
       if (++i == n) i = 0;
     }
   }
@@ -139,16 +139,18 @@ class WaypointRoute : public engine::Component {
   }
 
   struct Corner {
+    // Where the point was last seen. Nothing is worked out from it before it is asked for,
+    // so a first look needs no flag: a point that happens to stand at 0,0 is seen right.
     glm::vec2 at{0.0f};
     Leg leg{0.0f, glm::vec2{0.0f}};
     // The approach to this point, for the reach last asked.
     Approach approach;
     float reach = 0.0f;
-    bool tracked = false;
     bool legKnown = false;
     bool approachKnown = false;
   };
   mutable std::vector<Corner> corners_;
+  mutable int kept_ = 0;  // corners_.size(), asked for on every read
   mutable const engine::Transform* self_ = nullptr;
 };
 
