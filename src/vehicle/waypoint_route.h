@@ -79,8 +79,10 @@ class WaypointRoute : public engine::Component {
     engine::Transform* const* at = points.data();
     for (int k = 0; k < count; ++k) {
       const engine::vec3 p = at[i]->position();
-      Corner& c = corners[i];
-      if (!SameBits(c.at.x, p.x) || !SameBits(c.at.y, p.z)) Moved(i, {p.x, p.z});
+      const glm::vec2 ground{p.x, p.z};
+      if (std::bit_cast<std::uint64_t>(ground) != std::bit_cast<std::uint64_t>(corners[i].at)) {
+        Moved(i, ground);
+      }
       if (++i == n) i = 0;
     }
   }
