@@ -30,10 +30,6 @@ glm::vec2 Ground(engine::vec3 v) {
 
 }  // namespace
 
-float HeadingOf(const engine::Transform& t) {
-  return t.heading();
-}
-
 engine::quat HeadingRotation(float heading) {
   // A turn of no angle, as the engine builds one: unit w, the axis times zero.
   const engine::quat none(1.0f, engine::kRight * 0.0f);
@@ -41,42 +37,6 @@ engine::quat HeadingRotation(float heading) {
                                  ? engine::quat(1.0f, engine::kUp * 0.0f)
                                  : glm::angleAxis(glm::radians(heading), engine::kUp);
   return about * none * none;
-}
-
-float MaxYawRate(const Handling& handling, float speed) {
-  float v = std::abs(speed);
-  if (v < 1e-4f) return 0.0f;
-  float radius = std::max(handling.minTurnRadius, v * v / handling.lateralGrip);
-  return glm::degrees(v / radius);
-}
-
-float NextSpeed(const Handling& handling, float speed, const DriveCommand& command, float topSpeed,
-                float accelerationFactor, float dt) {
-  float v = speed;
-  float throttle = std::clamp(command.throttle, -1.0f, 1.0f);
-  if (throttle > 0.0f) {
-    if (v < 0.0f) {
-      v = std::min(0.0f, v + throttle * handling.brakeDeceleration * dt);
-    } else if (v < topSpeed) {
-      v = std::min(topSpeed, v + throttle * handling.acceleration * accelerationFactor * dt);
-    }
-  } else if (throttle < 0.0f) {
-    if (v > 0.0f) {
-      v = std::max(0.0f, v + throttle * handling.brakeDeceleration * dt);
-    } else {
-      v = std::max(-handling.reverseSpeed, v + throttle * handling.acceleration * dt);
-    }
-  } else {
-    float dv = handling.coastDeceleration * dt;
-    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
-  }
-  float brake = std::clamp(command.brake, 0.0f, 1.0f);
-  if (brake > 0.0f) {
-    float dv = brake * handling.brakeDeceleration * dt;
-    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
-  }
-  if (v > topSpeed) v = std::max(topSpeed, v - handling.coastDeceleration * dt);
-  return v;
 }
 
 float PassDistance(const engine::Transform& bus, engine::vec3 point) {

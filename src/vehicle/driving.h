@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/math.h"
+#include <algorithm>
+#include <cmath>
 
-namespace engine {
-class Transform;
-}
+#include "engine/math.h"
+#include "engine/transform.h"
 
 namespace vehicle {
 
@@ -31,19 +31,52 @@ struct Handling {
 };
 
 // Heading in degrees about the up axis: 0 faces +z, 90 faces +x.
-float HeadingOf(const engine::Transform& t);
+inline float HeadingOf(const engine::Transform& t) {
+  return t.heading();
+}
 
 // The rotation that faces `heading` degrees about the up axis: the bits Euler(0, heading, 0)
 // gives, without asking for its two turns of no angle each step.
 engine::quat HeadingRotation(float heading);
 
 // Turning rate in degrees per second at full lock and the given speed.
-float MaxYawRate(const Handling& handling, float speed);
+inline float MaxYawRate(const Handling& handling, float speed) {
+  float v = std::abs(speed);
+  if (v < 1e-4f) return 0.0f;
+  float radius = std::max(handling.minTurnRadius, v * v / handling.lateralGrip);
+  return glm::degrees(v / radius);
+}
 
 // Speed after one step of `dt` seconds under the command, never above `topSpeed` by
 // throttle (a bus above it, say after a boost, eases back down).
-float NextSpeed(const Handling& handling, float speed, const DriveCommand& command, float topSpeed,
-                float accelerationFactor, float dt);
+inline float NextSpeed(const Handling& handling, float speed, const DriveCommand& command,
+                       float topSpeed, float accelerationFactor, float dt) {
+  float v = speed;
+  float throttle = std::clamp(command.throttle, -1.0f, 1.0f);
+  if (throttle > 0.0f) {
+    if (v < 0.0f) {
+      v = std::min(0.0f, v + throttle * handling.brakeDeceleration * dt);
+    } else if (v < topSpeed) {
+      v = std::min(topSpeed, v + throttle * handling.acceleration * accelerationFactor * dt);
+    }
+  } else if (throttle < 0.0f) {
+    if (v > 0.0f) {
+      v = std::max(0.0f, v + throttle * handling.brakeDeceleration * dt);
+    } else {
+      v = std::max(-handling.reverseSpeed, v + throttle * handling.acceleration * dt);
+    }
+  } else {
+    float dv = handling.coastDeceleration * dt;
+    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
+  }
+  float brake = std::clamp(command.brake, 0.0f, 1.0f);
+  if (brake > 0.0f) {
+    float dv = brake * handling.brakeDeceleration * dt;
+    v = v > 0.0f ? std::max(0.0f, v - dv) : std::min(0.0f, v + dv);
+  }
+  if (v > topSpeed) v = std::max(topSpeed, v - handling.coastDeceleration * dt);
+  return v;
+}
 
 // The pass test shared by every counter of route points: the point, at the bus's own height,
 // is closer than `radius` in the bus's own coordinates.

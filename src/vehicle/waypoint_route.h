@@ -122,7 +122,13 @@ class WaypointRoute : public engine::Component {
 
  private:
   static int Wrap(int index, int n) {
-    if (index >= 0 && index < n) return index;
+    // Drivers ask for the points about the one they head for, within a lap either way.
+    if (index >= 0) {
+      if (index < n) return index;
+      if (index - n < n) return index - n;
+    } else if (index >= -n) {
+      return index + n;
+    }
     const int i = index % n;
     return i < 0 ? i + n : i;
   }
