@@ -78,8 +78,8 @@ class WaypointRoute : public engine::Component {
     Corner* corners = corners_.data();
     engine::Transform* const* at = points.data();
     for (int k = 0; k < count; ++k) {
-      const engine::vec3 p = at[i]->position();
-      const glm::vec2 ground{p.x, p.z};
+      const engine::Transform& point = *at[i];
+      const glm::vec2 ground{point.position().x, point.position().z};
       if (std::bit_cast<std::uint64_t>(ground) != std::bit_cast<std::uint64_t>(corners[i].at)) {
         Moved(i, ground);
       }
