@@ -48,6 +48,7 @@ class WaypointRoute : public engine::Component {
   };
   Bend BendAt(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
               float reach) const;
+  // That speed for an arc of max(`minRadius`, `reachRadius`).
   static float BendSpeed(float grip, float minRadius, float reachRadius) {
     return std::sqrt(grip * std::max(minRadius, reachRadius));
   }
@@ -63,7 +64,8 @@ class WaypointRoute : public engine::Component {
   // What drivers read of the route, kept between steps: every bus asks the same of the
   // points ahead of it, and race routes never move. A driver first has the points it will
   // read checked against where they stand now (Track), then reads them by index; a point
-  // found moved has the legs and turns it belongs to worked out again when next asked.
+  // found moved (or a point count changed) has the legs and approaches it belongs to worked
+  // out again when next asked.
   //
   // `index` modulo the number of points; most indices are already in range and need no
   // division. Only for a route with points.
