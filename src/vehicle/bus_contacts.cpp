@@ -3,7 +3,9 @@
 // with the same seed is the same run.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -20,17 +22,6 @@ constexpr float kDefaultWidth = 2.6f;
 constexpr float kDefaultLength = 11.0f;
 // Share of the closing speed that comes back as rebound.
 constexpr float kRestitution = 0.2f;
-
-// Every bus alive, with the engine it was made in; only buses of one engine meet, and only
-// those active in the hierarchy.
-struct Member {
-  VehicleController* bus;
-  const engine::Engine* engine;
-};
-std::vector<Member>& Fleet() {
-  static std::vector<Member> fleet;
-  return fleet;
-}
 
 using glm::vec2;
 
@@ -81,12 +72,302 @@ vec2 Forward(const engine::Transform& t) {
 
 }  // namespace
 
+// The buses of one engine in the order they were made, each filed in a square cell of the
+// ground by where it stood after it last moved (`ground_`), so that a bus in its contact pass
+// looks at the buses round it and not at the whole field. A bus that does not step itself
+// (switched off, never stepped) is read from its transform, which anything may move: those
+// are kept on a list of their own that every look reads whole, but for the ones inactive in
+// the hierarchy, which no bus meets.
+class BusGrid {
+ public:
+  explicit BusGrid(const engine::Engine* engine) : engine_(engine) {}
+
+  // The grid of the buses made in `engine`; nullptr while it has none.
+  static BusGrid* Of(const engine::Engine* engine);
+  static void Join(VehicleController& bus);
+  static void Leave(VehicleController& bus);
+
+  VehicleController& bus(int slot) const { return *entries_[static_cast<std::size_t>(slot)].bus; }
+  // The largest half length plus half width of a bus filed so far: how far apart two buses
+  // may touch, with the other one's.
+  float widest() const { return widest_; }
+  void File(VehicleController& bus);
+  void MarkLoose(VehicleController& bus);
+  // In the order the buses were made, the places after `after` of every bus but `self` that
+  // may stand within `radius` of `at` on either axis. Kept until the next look.
+  const std::vector<int>& Near(const VehicleController& self, vec2 at, float radius, int after);
+
+ private:
+  struct Entry {
+    VehicleController* bus;
+    vec2 at{0.0f};  // the `ground_` it is filed by
+    int cx = 0, cz = 0;
+    int bucket = -1, next = -1, prev = -1;
+    std::uint32_t seen = 0;  // the look that last took it
+    bool loose = false;
+  };
+
+  static std::vector<std::unique_ptr<BusGrid>>& All();
+  std::size_t Bucket(int cx, int cz) const;
+  void Link(int slot);
+  void Unlink(int slot);
+  void Rehash();
+  bool StillLoose(const Entry& e) const;
+  void SortLoose();
+  void Take(int slot);
+
+  const engine::Engine* engine_;
+  std::vector<Entry> entries_;
+  std::vector<int> heads_;  // first entry of each bucket of cells
+  std::vector<int> loose_;
+  // The loose ones active in the hierarchy, as of the engine's structure `awakeStamp_` (0:
+  // to be sorted again); only a change of the structure can make an object active.
+  std::vector<int> looseAwake_;
+  std::uint64_t awakeStamp_ = 0;
+  std::vector<int> found_;
+  std::uint32_t stamp_ = 0;
+  float widest_ = 0.0f;
+};
+
+namespace {
+
+// Cells a side, in metres: two cells span the reach of two buses and the margin.
+constexpr float kCell = 32.0f;
+// How far a bus's own pushes may carry it in its pass before it looks round again.
+constexpr float kMargin = 4.0f;
+// A place farther out than this (or not a number) is not filed: every look reads it.
+constexpr float kFarthest = 1.0e5f;
+
+bool InBounds(vec2 p) {
+  return std::abs(p.x) <= kFarthest && std::abs(p.y) <= kFarthest;
+}
+
+// The cell along one axis of a place within reach of a filed one. Rounded down by cutting off
+// the fraction above zero: only the order of the cells matters, and it is kept.
+int CellOf(float v) {
+  constexpr float kAboveZero = 65536.0f;  // more cells than kFarthest spans
+  return static_cast<int>(v * (1.0f / kCell) + kAboveZero) - static_cast<int>(kAboveZero);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<BusGrid>>& BusGrid::All() {
+  static std::vector<std::unique_ptr<BusGrid>> grids;
+  return grids;
+}
+
+BusGrid* BusGrid::Of(const engine::Engine* engine) {
+  for (const auto& grid : All()) {
+    if (grid->engine_ == engine) return grid.get();
+  }
+  return nullptr;
+}
+
+void BusGrid::Join(VehicleController& bus) {
+  const engine::Engine* engine = engine::Engine::Current();
+  BusGrid* grid = Of(engine);
+  if (grid == nullptr) grid = All().emplace_back(std::make_unique<BusGrid>(engine)).get();
+  bus.grid_ = grid;
+  bus.gridSlot_ = static_cast<int>(grid->entries_.size());
+  grid->entries_.push_back({&bus, bus.ground_});
+  grid->found_.reserve(grid->entries_.size());
+  grid->loose_.reserve(grid->entries_.size());
+  grid->looseAwake_.reserve(grid->entries_.size());
+  if (grid->heads_.size() < 2 * grid->entries_.size()) {
+    grid->Rehash();
+  } else if (InBounds(bus.ground_)) {
+    Entry& e = grid->entries_.back();
+    e.cx = CellOf(e.at.x);
+    e.cz = CellOf(e.at.y);
+    grid->Link(bus.gridSlot_);
+  }
+  grid->MarkLoose(bus);  // not stepped yet
+}
+
+void BusGrid::Leave(VehicleController& bus) {
+  BusGrid* grid = bus.grid_;
+  if (grid == nullptr) return;
+  bus.grid_ = nullptr;
+  auto& entries = grid->entries_;
+  entries.erase(entries.begin() + bus.gridSlot_);
+  if (entries.empty()) {
+    std::erase_if(All(), [grid](const auto& g) { return g.get() == grid; });
+    return;
+  }
+  grid->loose_.clear();
+  for (std::size_t s = 0; s < entries.size(); ++s) {
+    entries[s].bus->gridSlot_ = static_cast<int>(s);
+    if (entries[s].loose) grid->loose_.push_back(static_cast<int>(s));
+  }
+  grid->awakeStamp_ = 0;
+  grid->Rehash();
+}
+
+std::size_t BusGrid::Bucket(int cx, int cz) const {
+  std::uint32_t h =
+      static_cast<std::uint32_t>(cx) * 0x9E3779B1u ^ static_cast<std::uint32_t>(cz) * 0x85EBCA77u;
+  h ^= h >> 15;
+  return h & (heads_.size() - 1);
+}
+
+void BusGrid::Link(int slot) {
+  Entry& e = entries_[static_cast<std::size_t>(slot)];
+  const std::size_t b = Bucket(e.cx, e.cz);
+  e.bucket = static_cast<int>(b);
+  e.prev = -1;
+  e.next = heads_[b];
+  if (e.next >= 0) entries_[static_cast<std::size_t>(e.next)].prev = slot;
+  heads_[b] = slot;
+}
+
+void BusGrid::Unlink(int slot) {
+  Entry& e = entries_[static_cast<std::size_t>(slot)];
+  if (e.bucket < 0) return;
+  if (e.prev >= 0) {
+    entries_[static_cast<std::size_t>(e.prev)].next = e.next;
+  } else {
+    heads_[static_cast<std::size_t>(e.bucket)] = e.next;
+  }
+  if (e.next >= 0) entries_[static_cast<std::size_t>(e.next)].prev = e.prev;
+  e.bucket = e.next = e.prev = -1;
+}
+
+void BusGrid::Rehash() {
+  std::size_t size = 16;
+  while (size < 2 * entries_.size()) size *= 2;
+  heads_.assign(size, -1);
+  for (std::size_t s = 0; s < entries_.size(); ++s) {
+    Entry& e = entries_[s];
+    e.bucket = e.next = e.prev = -1;
+    if (!InBounds(e.at)) continue;
+    e.cx = CellOf(e.at.x);
+    e.cz = CellOf(e.at.y);
+    Link(static_cast<int>(s));
+  }
+}
+
+void BusGrid::File(VehicleController& bus) {
+  const int slot = bus.gridSlot_;
+  Entry& e = entries_[static_cast<std::size_t>(slot)];
+  e.at = bus.ground_;
+  widest_ = std::max(widest_, bus.Length() * 0.5f + bus.Width() * 0.5f);
+  if (!InBounds(e.at)) {
+    Unlink(slot);
+    MarkLoose(bus);
+    return;
+  }
+  const int cx = CellOf(e.at.x), cz = CellOf(e.at.y);
+  if (e.bucket >= 0 && cx == e.cx && cz == e.cz) return;
+  Unlink(slot);
+  e.cx = cx;
+  e.cz = cz;
+  Link(slot);
+}
+
+void BusGrid::MarkLoose(VehicleController& bus) {
+  Entry& e = entries_[static_cast<std::size_t>(bus.gridSlot_)];
+  if (e.loose) return;
+  e.loose = true;
+  loose_.push_back(bus.gridSlot_);
+  awakeStamp_ = 0;
+}
+
+// Loose while the bus's place is read from its transform (see GroundNow), or is not filed.
+bool BusGrid::StillLoose(const Entry& e) const {
+  return !(e.bus->groundKnown_ && e.bus->isActiveAndEnabled()) || !InBounds(e.at);
+}
+
+void BusGrid::SortLoose() {
+  looseAwake_.clear();
+  bool sameEngine = engine_ != nullptr;
+  for (std::size_t k = 0; k < loose_.size();) {
+    const int s = loose_[k];
+    Entry& e = entries_[static_cast<std::size_t>(s)];
+    if (!StillLoose(e)) {
+      e.loose = false;
+      loose_[k] = loose_.back();
+      loose_.pop_back();
+      continue;
+    }
+    const engine::GameObject& object = e.bus->gameObject();
+    sameEngine = sameEngine && &object.engine() == engine_;
+    if (object.activeInHierarchy()) looseAwake_.push_back(s);
+    ++k;
+  }
+  // A bus whose object lives in another engine would not tell this one of its activation.
+  awakeStamp_ = sameEngine ? engine_->structureStamp() : 0;
+}
+
+// Found lists are short: each place goes straight where it belongs in the order.
+void BusGrid::Take(int slot) {
+  entries_[static_cast<std::size_t>(slot)].seen = stamp_;
+  found_.push_back(slot);
+  for (std::size_t i = found_.size() - 1; i > 0 && found_[i - 1] > slot; --i) {
+    std::swap(found_[i - 1], found_[i]);
+  }
+}
+
+const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, float radius,
+                                      int after) {
+  found_.clear();
+  const int n = static_cast<int>(entries_.size());
+  bool everyBus =
+      VehicleController::contactsWithEveryBus || !(radius <= 4.0f * kCell) || !InBounds(at);
+  int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  if (!everyBus) {
+    x0 = CellOf(at.x - radius);
+    x1 = CellOf(at.x + radius);
+    z0 = CellOf(at.y - radius);
+    z1 = CellOf(at.y + radius);
+    // Where the cells would outnumber the buses, reading every bus is the shorter way.
+    everyBus = (x1 - x0 + 1) * (z1 - z0 + 1) > n;
+  }
+  if (everyBus) {
+    for (int s = after + 1; s < n; ++s) {
+      if (entries_[static_cast<std::size_t>(s)].bus != &self) found_.push_back(s);
+    }
+    return found_;
+  }
+  if (++stamp_ == 0) {
+    for (Entry& e : entries_) e.seen = 0;
+    stamp_ = 1;
+  }
+  for (int cx = x0; cx <= x1; ++cx) {
+    for (int cz = z0; cz <= z1; ++cz) {
+      for (int s = heads_[Bucket(cx, cz)]; s >= 0;) {
+        const Entry& e = entries_[static_cast<std::size_t>(s)];
+        if (s > after && e.seen != stamp_ && std::abs(e.at.x - at.x) <= radius &&
+            std::abs(e.at.y - at.y) <= radius && e.bus != &self) {
+          Take(s);
+        }
+        s = e.next;
+      }
+    }
+  }
+  // The loose ones wherever they stand; those that step themselves again are filed.
+  if (awakeStamp_ == 0 || awakeStamp_ != engine_->structureStamp()) SortLoose();
+  for (const int s : looseAwake_) {
+    const Entry& e = entries_[static_cast<std::size_t>(s)];
+    if (s > after && e.seen != stamp_ && e.bus != &self && StillLoose(e)) Take(s);
+  }
+  return found_;
+}
+
 VehicleController::VehicleController() {
-  Fleet().push_back({this, engine::Engine::Current()});
+  BusGrid::Join(*this);
 }
 
 VehicleController::~VehicleController() {
-  std::erase_if(Fleet(), [this](const Member& m) { return m.bus == this; });
+  BusGrid::Leave(*this);
+}
+
+void VehicleController::OnDisable() {
+  // From now on the bus is read from its transform.
+  if (grid_ != nullptr) grid_->MarkLoose(*this);
+}
+
+void VehicleController::Filed() {
+  if (grid_ != nullptr) grid_->File(*this);
 }
 
 void VehicleController::MeasureBody() const {
@@ -142,15 +423,30 @@ bool VehicleController::offRoad() const {
 }
 
 void VehicleController::ResolveContacts() {
+  Filed();  // after the move
   if (!solid) return;
-  const engine::Engine* mine = engine::Engine::Current();
-  for (const Member& m : Fleet()) {
-    VehicleController* other = m.bus;
-    if (other == this || m.engine != mine || !other->solid ||
-        !other->gameObject().activeInHierarchy()) {
-      continue;
+  BusGrid* grid = BusGrid::Of(engine::Engine::Current());
+  if (grid == nullptr) return;
+  // In this pass every other bus is touched by its own pair only, so only this bus's own
+  // pushes can bring one into reach that was out of it: the look reaches a margin further,
+  // and is taken again from where the pushes have carried the bus once that is used up. The
+  // rest of the reach is for rounding.
+  const float radius =
+      (Length() * 0.5f + Width() * 0.5f + grid->widest()) * 1.001f + kMargin + 0.5f;
+  vec2 from = GroundNow();
+  const std::vector<int>* near = &grid->Near(*this, from, radius, -1);
+  std::size_t k = 0;
+  while (k < near->size()) {
+    const int slot = (*near)[k++];
+    VehicleController& other = grid->bus(slot);
+    if (!other.solid || !other.gameObject().activeInHierarchy()) continue;
+    PushApart(other);
+    const vec2 moved = GroundNow() - from;
+    if (!(std::abs(moved.x) <= kMargin && std::abs(moved.y) <= kMargin)) {
+      from = GroundNow();
+      near = &grid->Near(*this, from, radius, slot);
+      k = 0;
     }
-    PushApart(*other);
   }
 }
 
@@ -202,6 +498,8 @@ void VehicleController::PushApart(VehicleController& other) {
   tb.SetPosition(b3);
   ground_ = {a3.x, a3.z};
   other.ground_ = {b3.x, b3.z};
+  Filed();
+  other.Filed();
 
   // Only the closing speed along the normal is lost, shared as the push was.
   const vec2 va = fa * speed_, vb = fb * other.speed_;

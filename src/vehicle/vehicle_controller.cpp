@@ -79,6 +79,7 @@ void VehicleController::FixedUpdate() {
     const engine::vec3 p = transform().position();
     ground_ = {p.x, p.z};
     groundKnown_ = true;
+    Filed();
     return;
   }
   Move(Command(), dt);

@@ -13,6 +13,7 @@ class Rigidbody;
 namespace vehicle {
 
 class AIDriver;
+class BusGrid;
 class WaypointRoute;
 
 // The bus itself: a kinematic model on the ground plane, moved every physics step. It takes
@@ -46,8 +47,12 @@ class VehicleController : public engine::Script {
   // lose the speed they had towards each other. The body is a capsule along the bus, as
   // wide and as long as its box collider (or these, when set above zero).
   bool solid = true;
+  // Set by hand, a body size is taken at the bus's next physics step.
   float bodyWidth = 0.0f;
   float bodyLength = 0.0f;
+  // Each bus looks only at the buses filed near it; while this is set, every bus looks at
+  // every other one instead. Slower, the same pushes: what the near look is checked against.
+  static inline bool contactsWithEveryBus = false;
   // The road the bus drives on; off it the ground holds the bus back to this share of its
   // top speed. nullptr: all ground is road.
   const WaypointRoute* road = nullptr;
@@ -82,14 +87,18 @@ class VehicleController : public engine::Script {
 
  protected:
   void Awake() override;
+  void OnDisable() override;
 
  private:
   engine::Rigidbody* Body();
   DriveCommand Command();
   void Move(const DriveCommand& command, float dt);
+  friend class BusGrid;
   // Pushes this bus and every other solid bus it overlaps apart (bus_contacts.cpp).
   void ResolveContacts();
   void PushApart(VehicleController& other);
+  // Files the bus where `ground_` now says; called whenever `ground_` changes.
+  void Filed();
   float Width() const;
   float Length() const;
   void MeasureBody() const;
@@ -104,6 +113,9 @@ class VehicleController : public engine::Script {
   engine::vec2 ground_{0.0f};
   bool groundKnown_ = false;
   engine::vec2 GroundNow() const;
+  // The buses of the engine this bus was made in, and this bus's place among them.
+  BusGrid* grid_ = nullptr;
+  int gridSlot_ = -1;
   AIDriver* ai_ = nullptr;
   engine::Rigidbody* body_ = nullptr;
   bool frozenWithoutBody_ = false;
