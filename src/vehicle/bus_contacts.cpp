@@ -134,7 +134,7 @@ namespace {
 // Cells a side, in metres: two cells span the reach of two buses and the margin.
 constexpr float kCell = 32.0f;
 // How far a bus's own pushes may carry it in its pass before it looks round again.
-constexpr float kMargin = 4.0f;
+constexpr float kMargin = 1.0f;
 // A place farther out than this (or not a number) is not filed: every look reads it.
 constexpr float kFarthest = 1.0e5f;
 
@@ -432,7 +432,7 @@ void VehicleController::ResolveContacts() {
   // and is taken again from where the pushes have carried the bus once that is used up. The
   // rest of the reach is for rounding.
   const float radius =
-      (Length() * 0.5f + Width() * 0.5f + grid->widest()) * 1.001f + kMargin + 0.5f;
+      (Length() * 0.5f + Width() * 0.5f + grid->widest()) * 1.001f + kMargin + 0.1f;
   vec2 from = GroundNow();
   const std::vector<int>* near = &grid->Near(*this, from, radius, -1);
   std::size_t k = 0;

@@ -1,6 +1,9 @@
 // Buses are solid to each other, and the ground off the road holds a bus back.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,127 @@ TEST(BusContactsTest, ABusOffTheRoadIsSlowerThanOneOnIt) {
   scene.Run(3);
   Input::SetKey(Key::Up, false);
   EXPECT_NEAR(onRoad.controller->speed(), top * onRoad.controller->offRoadSpeedFactor, 0.5f);
+}
+
+// Moves buses between the buses' own steps, as any other script may: it runs in the physics
+// step between two buses' contact passes.
+class Shover : public engine::Script {
+ public:
+  std::vector<Bus> standing;  // switched off, put back in the crowd's way every step
+  Bus hopping;                // driving, put somewhere else now and then
+  int steps = 0;
+  int pushedAside = 0;  // steps after which a standing bus was not where it was put
+
+  void FixedUpdate() override {
+    for (std::size_t k = 0; k < standing.size(); ++k) {
+      const engine::vec3 put = Spot(k);
+      if (steps > 0 && standing[k].position() != put) ++pushedAside;
+      standing[k].transform().SetPosition(put);
+    }
+    if (steps % 40 == 20) {
+      const engine::vec3 p = hopping.position();
+      hopping.transform().SetPosition({-p.x + 33.0f, 0.0f, p.z - 65.0f});
+    }
+    ++steps;
+  }
+  engine::vec3 Spot(std::size_t k) const {
+    const float s = static_cast<float>(steps % 120);
+    return {-20.0f + 13.0f * static_cast<float>(k) + 0.3f * s, 0.0f, -31.5f + 0.5f * s};
+  }
+};
+
+// A crowd of buses rammed together across the cells the contacts are filed in: every pose of
+// every frame, bit for bit, is what it is when each bus looks at every other one.
+TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
+  struct Run {
+    std::vector<std::uint32_t> poses;  // per frame, every bus's position and rotation
+    int pushedAside = 0;
+  };
+  auto run = [](bool everyBus, bool solid) {
+    vehicle::VehicleController::contactsWithEveryBus = everyBus;
+    Run result;
+    SceneTest scene;
+    std::vector<Bus> buses;
+    Shover* shover = nullptr;
+    Bus sleeper;  // switched off in the hierarchy for a while
+    Bus loner;
+    scene.Load([&](engine::Engine& e) {
+      std::uint32_t seed = 12345;
+      auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+      };
+      for (int k = 0; k < 48; ++k) {
+        // Round a corner where four cells meet, over the edges of those round it.
+        buses.push_back(MakeBus(e, {next(-40, 40), next(-40, 40)}, next(0, 360), false));
+        if (k == 20) {
+          shover = &e.CreateObject("shover").AddComponent<Shover>();
+        }
+      }
+      // A bus lying across the fronts of a row of buses meets them all in its pass.
+      for (int k = 0; k < 6; ++k) {
+        buses.push_back(MakeBus(e, {70.0f + 3.2f * static_cast<float>(k), 5.0f}, 0, false));
+      }
+      buses.push_back(MakeBus(e, {78.0f, 10.5f}, 90, false));
+      buses.push_back(MakeBus(e, {-70.0f, -5.0f}, 45, false));
+      buses.back().controller->Freeze();
+      sleeper = MakeBus(e, {-5.0f, 0.0f}, 30, false);
+      buses.push_back(sleeper);
+      for (int k = 0; k < 3; ++k) {
+        Bus standing = MakeBus(e, {0.0f, 0.0f}, 90.0f * static_cast<float>(k), false);
+        standing.controller->SetEnabled(false);
+        shover->standing.push_back(standing);
+        buses.push_back(standing);
+      }
+      // Drives alone far away until it is switched off and put into the crowd.
+      loner = MakeBus(e, {300.0f, 300.0f}, 0, false);
+      buses.push_back(loner);
+      shover->hopping = buses[3];
+      for (Bus& bus : buses) bus.controller->solid = solid;
+    });
+    Input::SetKey(Key::Up, true);
+    for (int frame = 0; frame < 240; ++frame) {
+      Input::SetKey(Key::Left, frame % 90 < 80);  // round and round, in the crowd
+      if (frame == 60) sleeper.object->SetActive(false);
+      if (frame == 100) sleeper.object->SetActive(true);
+      // A switched-off bus that comes back into the hierarchy is met again.
+      if (frame == 120) shover->standing[1].object->SetActive(false);
+      if (frame == 140) {
+        loner.controller->SetEnabled(false);
+        shover->standing.push_back(loner);
+      }
+      if (frame == 160) shover->standing[1].object->SetActive(true);
+      scene.engine().Step(1.0 / 60.0);
+      for (const Bus& bus : buses) {
+        const engine::vec3 p = bus.position();
+        const engine::quat q = bus.transform().rotation();
+        for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) {
+          result.poses.push_back(std::bit_cast<std::uint32_t>(f));
+        }
+      }
+    }
+    Input::SetKey(Key::Up, false);
+    Input::SetKey(Key::Left, false);
+    result.pushedAside = shover->pushedAside;
+    vehicle::VehicleController::contactsWithEveryBus = false;
+    return result;
+  };
+  const Run reference = run(true, true);
+  const Run near = run(false, true);
+  ASSERT_EQ(near.poses.size(), reference.poses.size());
+  const std::size_t perFrame = reference.poses.size() / 240;
+  for (std::size_t i = 0; i < reference.poses.size(); ++i) {
+    if (near.poses[i] != reference.poses[i]) {
+      ADD_FAILURE() << "frame " << i / perFrame << ", bus " << i % perFrame / 7
+                    << " is not where it is when every bus looks at every other";
+      break;
+    }
+  }
+  // The crowd did meet: without contacts it runs otherwise, and the switched-off buses put
+  // in its way were pushed aside.
+  EXPECT_NE(run(false, false).poses, reference.poses);
+  EXPECT_GT(near.pushedAside, 10);
+  EXPECT_EQ(near.pushedAside, reference.pushedAside);
 }
 
 }  // namespace
