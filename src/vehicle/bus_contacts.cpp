@@ -388,38 +388,47 @@ float VehicleController::Length() const {
   return length_;
 }
 
-// Off the road: farther from every leg of its route than half the road's width. The legs
-// round the one found last time are looked at first; only a bus that has left them (or
-// the road) has the whole route searched.
+// Off the road: farther from every leg of its route than half the road's width. The leg
+// found under the bus last time is looked at first, then the ones after it: a bus on the road
+// is mostly on that leg or the next.
 bool VehicleController::offRoad() const {
   if (road == nullptr || road->roadWidth <= 0.0f) return false;
   const int n = road->size();
   if (n < 2) return false;
-  const vec2 p = Ground(transform().position());
   const float half = road->roadWidth * 0.5f;
-  auto legDistance = [](vec2 q, vec2 a, vec2 b) {
+  // No distance is beyond an endless road (nor one of no width that is a number).
+  if (!(half < std::numeric_limits<float>::infinity())) return false;
+  if (half != roadHalf_) {
+    // A distance is within `half` when its square is at most this: the squares whose rounded
+    // root is `half` are counted in, as the root itself would count them.
+    float limit = half * half;
+    while (limit > 0.0f && std::sqrt(limit) > half) limit = std::nextafter(limit, 0.0f);
+    for (float up = std::nextafter(limit, std::numeric_limits<float>::infinity());
+         up < std::numeric_limits<float>::infinity() && std::sqrt(up) <= half;
+         up = std::nextafter(up, std::numeric_limits<float>::infinity())) {
+      limit = up;
+    }
+    roadHalf_ = half;
+    roadLimit_ = limit;
+  }
+  const vec2 p = Ground(transform().position());
+  auto onLeg = [&](int leg) {
+    const vec2 a = Ground(road->point(leg - 1)), b = Ground(road->point(leg));
     const vec2 ab = b - a;
     const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(q, a + ab * t);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const vec2 off = p - (a + ab * t);
+    return glm::dot(off, off) <= roadLimit_;
   };
-  auto search = [&](int first, int count) {
-    float best = std::numeric_limits<float>::infinity();
-    vec2 a = Ground(road->point(first - 1));
-    for (int k = 0; k < count; ++k) {
-      const int leg = ((first + k) % n + n) % n;
-      const vec2 b = Ground(road->point(leg));
-      const float d = legDistance(p, a, b);
-      if (d < best) {
-        best = d;
-        roadLeg_ = leg;
-      }
-      a = b;
+  const int first = roadLeg_ >= 0 && roadLeg_ < n ? roadLeg_ : 0;
+  for (int k = 0; k < n; ++k) {
+    const int leg = first + k < n ? first + k : first + k - n;
+    if (onLeg(leg)) {
+      roadLeg_ = leg;
+      return false;
     }
-    return best;
-  };
-  if (roadLeg_ >= 0 && roadLeg_ < n && search(roadLeg_ - 1, std::min(n, 4)) <= half) return false;
-  return search(0, n) > half;
+  }
+  return true;
 }
 
 void VehicleController::ResolveContacts() {

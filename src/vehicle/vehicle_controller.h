@@ -105,9 +105,11 @@ class VehicleController : public engine::Script {
 
   float speed_ = 0.0f;
   // The body's size, read from the box collider once; the leg of the road last found under
-  // the bus, where the next look starts.
+  // the bus, where the next look starts; the largest square of a distance within half the
+  // road's width `roadHalf_`.
   mutable float width_ = 0.0f, length_ = 0.0f;
   mutable int roadLeg_ = -1;
+  mutable float roadHalf_ = -1.0f, roadLimit_ = 0.0f;
   // Where the bus stood on the ground after its last physics step, so that buses far
   // apart are told apart without asking the transforms.
   engine::vec2 ground_{0.0f};

@@ -1,6 +1,7 @@
 // Buses are solid to each other, and the ground off the road holds a bus back.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -118,6 +119,63 @@ TEST(BusContactsTest, ABusOffTheRoadIsSlowerThanOneOnIt) {
   scene.Run(3);
   Input::SetKey(Key::Up, false);
   EXPECT_NEAR(onRoad.controller->speed(), top * onRoad.controller->offRoadSpeedFactor, 0.5f);
+}
+
+// Off the road is farther than half the road's width from every leg: the same answer as the
+// route's own distance, right at the edges too, whichever leg the bus was on before.
+TEST(BusContactsTest, OffTheRoadIsFartherThanHalfTheRoadFromEveryLeg) {
+  for (float width : {28.0f, 2.2f, 7.3f}) {
+    SCOPED_TRACE(width);
+    SceneTest scene;
+    Bus bus;
+    vehicle::WaypointRoute* route = nullptr;
+    scene.Load([&](engine::Engine& e) {
+      route = &MakeRoute(e, kSawtooth);
+      route->roadWidth = width;
+      bus = MakeBus(e, {0, 0}, 0, false);
+      bus.controller->road = route;
+    });
+    const float half = width * 0.5f;
+    int off = 0, on = 0;
+    for (int leg = 0; leg < route->size(); ++leg) {
+      const glm::vec2 a{route->point(leg - 1).x, route->point(leg - 1).z};
+      const glm::vec2 b{route->point(leg).x, route->point(leg).z};
+      const glm::vec2 side = glm::normalize(glm::vec2{b.y - a.y, a.x - b.x});
+      for (float along : {0.13f, 0.5f, 0.91f}) {
+        const glm::vec2 foot = a + (b - a) * along;
+        for (float sign : {1.0f, -1.0f}) {
+          // The float distances round the edge, a few steps either way.
+          float d = half;
+          for (int k = 0; k < 4; ++k) d = std::nextafter(d, 0.0f);
+          for (int k = 0; k < 9; ++k, d = std::nextafter(d, 100.0f)) {
+            const glm::vec2 at = foot + side * (sign * d);
+            const engine::vec3 p{at.x, 0.0f, at.y};
+            bus.transform().SetPosition(p);
+            const bool expected = route->DistanceTo(p) > half;
+            ASSERT_EQ(bus.controller->offRoad(), expected)
+                << "leg " << leg << " at " << at.x << ", " << at.y;
+            ++(expected ? off : on);
+          }
+        }
+      }
+    }
+    // Round each corner, where the distance is to the corner point itself, at many angles:
+    // squares of distances on either side of the square of half the width.
+    for (int corner = 0; corner < route->size(); ++corner) {
+      const engine::vec3 c = route->point(corner);
+      for (int k = 0; k < 720; ++k) {
+        const float angle = static_cast<float>(k) * (6.2831853f / 720.0f);
+        const engine::vec3 p{c.x + half * std::cos(angle), 0.0f, c.z + half * std::sin(angle)};
+        bus.transform().SetPosition(p);
+        const bool expected = route->DistanceTo(p) > half;
+        ASSERT_EQ(bus.controller->offRoad(), expected) << "corner " << corner << ", " << k;
+        ++(expected ? off : on);
+      }
+    }
+    // Both sides of the edge were met.
+    EXPECT_GT(off, 20);
+    EXPECT_GT(on, 20);
+  }
 }
 
 // Moves buses between the buses' own steps, as any other script may: it runs in the physics
