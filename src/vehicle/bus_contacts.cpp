@@ -105,6 +105,7 @@ class BusGrid {
     int bucket = -1, next = -1, prev = -1;
     std::uint32_t seen = 0;  // the look that last took it
     bool loose = false;
+    bool awake = false;  // loose and, when the loose ones were last sorted, active
   };
 
   static std::vector<std::unique_ptr<BusGrid>>& All();
@@ -137,6 +138,8 @@ constexpr float kCell = 32.0f;
 constexpr float kMargin = 1.0f;
 // A place farther out than this (or not a number) is not filed: every look reads it.
 constexpr float kFarthest = 1.0e5f;
+// Up to this many buses in an engine, reading each one's filed place costs less than the cells.
+constexpr int kFewBuses = 32;
 
 bool InBounds(vec2 p) {
   return std::abs(p.x) <= kFarthest && std::abs(p.y) <= kFarthest;
@@ -284,14 +287,15 @@ void BusGrid::SortLoose() {
     const int s = loose_[k];
     Entry& e = entries_[static_cast<std::size_t>(s)];
     if (!StillLoose(e)) {
-      e.loose = false;
+      e.loose = e.awake = false;
       loose_[k] = loose_.back();
       loose_.pop_back();
       continue;
     }
     const engine::GameObject& object = e.bus->gameObject();
     sameEngine = sameEngine && &object.engine() == engine_;
-    if (object.activeInHierarchy()) looseAwake_.push_back(s);
+    e.awake = object.activeInHierarchy();
+    if (e.awake) looseAwake_.push_back(s);
     ++k;
   }
   // A bus whose object lives in another engine would not tell this one of its activation.
@@ -311,20 +315,28 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
                                       int after) {
   found_.clear();
   const int n = static_cast<int>(entries_.size());
-  bool everyBus =
+  const bool everyBus =
       VehicleController::contactsWithEveryBus || !(radius <= 4.0f * kCell) || !InBounds(at);
+  if (!everyBus && (awakeStamp_ == 0 || awakeStamp_ != engine_->structureStamp())) SortLoose();
   int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-  if (!everyBus) {
+  // A few buses are read one after the other, as are the buses of a look that would take
+  // more cells than there are buses.
+  bool inTurn = everyBus || n <= kFewBuses;
+  if (!inTurn) {
     x0 = CellOf(at.x - radius);
     x1 = CellOf(at.x + radius);
     z0 = CellOf(at.y - radius);
     z1 = CellOf(at.y + radius);
-    // Where the cells would outnumber the buses, reading every bus is the shorter way.
-    everyBus = (x1 - x0 + 1) * (z1 - z0 + 1) > n;
+    inTurn = (x1 - x0 + 1) * (z1 - z0 + 1) > n;
   }
-  if (everyBus) {
+  if (inTurn) {
     for (int s = after + 1; s < n; ++s) {
-      if (entries_[static_cast<std::size_t>(s)].bus != &self) found_.push_back(s);
+      const Entry& e = entries_[static_cast<std::size_t>(s)];
+      if (e.bus == &self) continue;
+      if (everyBus || (std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius) ||
+          (e.awake && StillLoose(e))) {
+        found_.push_back(s);
+      }
     }
     return found_;
   }
@@ -345,7 +357,6 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     }
   }
   // The loose ones wherever they stand; those that step themselves again are filed.
-  if (awakeStamp_ == 0 || awakeStamp_ != engine_->structureStamp()) SortLoose();
   for (const int s : looseAwake_) {
     const Entry& e = entries_[static_cast<std::size_t>(s)];
     if (s > after && e.seen != stamp_ && e.bus != &self && StillLoose(e)) Take(s);

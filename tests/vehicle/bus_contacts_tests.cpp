@@ -183,15 +183,17 @@ TEST(BusContactsTest, OffTheRoadIsFartherThanHalfTheRoadFromEveryLeg) {
 class Shover : public engine::Script {
  public:
   std::vector<Bus> standing;  // switched off, put back in the crowd's way every step
-  Bus hopping;                // driving, put somewhere else now and then
+  std::vector<engine::vec3> put;
+  Bus hopping;  // driving, put somewhere else now and then
   int steps = 0;
   int pushedAside = 0;  // steps after which a standing bus was not where it was put
 
   void FixedUpdate() override {
+    put.resize(standing.size(), engine::vec3{0.0f});
     for (std::size_t k = 0; k < standing.size(); ++k) {
-      const engine::vec3 put = Spot(k);
-      if (steps > 0 && standing[k].position() != put) ++pushedAside;
-      standing[k].transform().SetPosition(put);
+      if (steps > 0 && standing[k].position() != put[k]) ++pushedAside;
+      put[k] = Spot(k);
+      standing[k].transform().SetPosition(put[k]);
     }
     if (steps % 40 == 20) {
       const engine::vec3 p = hopping.position();
@@ -212,7 +214,7 @@ TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
     std::vector<std::uint32_t> poses;  // per frame, every bus's position and rotation
     int pushedAside = 0;
   };
-  auto run = [](bool everyBus, bool solid) {
+  auto run = [](int crowd, bool everyBus, bool solid) {
     vehicle::VehicleController::contactsWithEveryBus = everyBus;
     Run result;
     SceneTest scene;
@@ -226,10 +228,10 @@ TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
         seed = seed * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
       };
-      for (int k = 0; k < 48; ++k) {
+      for (int k = 0; k < crowd; ++k) {
         // Round a corner where four cells meet, over the edges of those round it.
         buses.push_back(MakeBus(e, {next(-40, 40), next(-40, 40)}, next(0, 360), false));
-        if (k == 20) {
+        if (k == crowd / 2) {
           shover = &e.CreateObject("shover").AddComponent<Shover>();
         }
       }
@@ -281,22 +283,26 @@ TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
     vehicle::VehicleController::contactsWithEveryBus = false;
     return result;
   };
-  const Run reference = run(true, true);
-  const Run near = run(false, true);
-  ASSERT_EQ(near.poses.size(), reference.poses.size());
-  const std::size_t perFrame = reference.poses.size() / 240;
-  for (std::size_t i = 0; i < reference.poses.size(); ++i) {
-    if (near.poses[i] != reference.poses[i]) {
-      ADD_FAILURE() << "frame " << i / perFrame << ", bus " << i % perFrame / 7
-                    << " is not where it is when every bus looks at every other";
-      break;
+  // A small field is read bus by bus, a big one by the cells.
+  for (int crowd : {12, 48}) {
+    SCOPED_TRACE(crowd);
+    const Run reference = run(crowd, true, true);
+    const Run near = run(crowd, false, true);
+    ASSERT_EQ(near.poses.size(), reference.poses.size());
+    const std::size_t perFrame = reference.poses.size() / 240;
+    for (std::size_t i = 0; i < reference.poses.size(); ++i) {
+      if (near.poses[i] != reference.poses[i]) {
+        ADD_FAILURE() << "frame " << i / perFrame << ", bus " << i % perFrame / 7
+                      << " is not where it is when every bus looks at every other";
+        break;
+      }
     }
+    // The crowd did meet: without contacts it runs otherwise, and the switched-off buses put
+    // in its way were pushed aside.
+    EXPECT_NE(run(crowd, false, false).poses, reference.poses);
+    EXPECT_GT(near.pushedAside, 10);
+    EXPECT_EQ(near.pushedAside, reference.pushedAside);
   }
-  // The crowd did meet: without contacts it runs otherwise, and the switched-off buses put
-  // in its way were pushed aside.
-  EXPECT_NE(run(false, false).poses, reference.poses);
-  EXPECT_GT(near.pushedAside, 10);
-  EXPECT_EQ(near.pushedAside, reference.pushedAside);
 }
 
 }  // namespace
