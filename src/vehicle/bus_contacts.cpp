@@ -138,6 +138,9 @@ constexpr float kCell = 32.0f;
 constexpr float kMargin = 1.0f;
 // A place farther out than this (or not a number) is not filed: every look reads it.
 constexpr float kFarthest = 1.0e5f;
+// Metres of room for rounding in the closest points of two buses: far more than their error
+// anywhere a place is filed.
+constexpr float kRoundingRoom = 0.5f;
 // Up to this many buses in an engine, reading each one's filed place costs less than the cells.
 constexpr int kFewBuses = 32;
 
@@ -329,14 +332,18 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     z1 = CellOf(at.y + radius);
     inTurn = (x1 - x0 + 1) * (z1 - z0 + 1) > n;
   }
+  const int own = self.grid_ == this ? self.gridSlot_ : -1;
+  if (everyBus) {
+    for (int s = after + 1; s < n; ++s) {
+      if (s != own) found_.push_back(s);
+    }
+    return found_;
+  }
   if (inTurn) {
     for (int s = after + 1; s < n; ++s) {
       const Entry& e = entries_[static_cast<std::size_t>(s)];
-      if (e.bus == &self) continue;
-      if (everyBus || (std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius) ||
-          (e.awake && StillLoose(e))) {
-        found_.push_back(s);
-      }
+      const bool near = std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius;
+      if ((near || (e.awake && StillLoose(e))) && s != own) found_.push_back(s);
     }
     return found_;
   }
@@ -349,7 +356,7 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
       for (int s = heads_[Bucket(cx, cz)]; s >= 0;) {
         const Entry& e = entries_[static_cast<std::size_t>(s)];
         if (s > after && e.seen != stamp_ && std::abs(e.at.x - at.x) <= radius &&
-            std::abs(e.at.y - at.y) <= radius && e.bus != &self) {
+            std::abs(e.at.y - at.y) <= radius && s != own) {
           Take(s);
         }
         s = e.next;
@@ -359,7 +366,7 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
   // The loose ones wherever they stand; those that step themselves again are filed.
   for (const int s : looseAwake_) {
     const Entry& e = entries_[static_cast<std::size_t>(s)];
-    if (s > after && e.seen != stamp_ && e.bus != &self && StillLoose(e)) Take(s);
+    if (s > after && e.seen != stamp_ && s != own && StillLoose(e)) Take(s);
   }
   return found_;
 }
@@ -486,10 +493,17 @@ void VehicleController::PushApart(VehicleController& other) {
   engine::Transform& ta = transform();
   engine::Transform& tb = other.transform();
   const vec2 pa = Ground(ta.position()), pb = Ground(tb.position());
-
-  const vec2 fa = Forward(ta), fb = Forward(tb);
   const float ha = std::max(0.0f, Length() * 0.5f - ra);
   const float hb = std::max(0.0f, other.Length() * 0.5f - rb);
+  {
+    // Centres farther apart than both half lines and both radii, with room for rounding:
+    // the capsules cannot touch, and the closest points below would find no overlap.
+    const vec2 d = pb - pa;
+    const float apart = ha + hb + ra + rb + kRoundingRoom;
+    if (InBounds(pa) && InBounds(pb) && glm::dot(d, d) > apart * apart) return;
+  }
+
+  const vec2 fa = Forward(ta), fb = Forward(tb);
   vec2 ca, cb;
   ClosestPoints(pa - fa * ha, pa + fa * ha, pb - fb * hb, pb + fb * hb, ca, cb);
   vec2 normal = cb - ca;  // from this bus towards the other
