@@ -554,7 +554,8 @@ void Engine::Contacts() {
     } else if (c->shape() == Collider::Shape::Box) {
       reach = 0.5f * glm::length(static_cast<BoxCollider*>(c)->size);
     }
-    Rigidbody* body = c->attachedRigidbody();
+    // The body found for this structure of the scene, without the call when it is known.
+    Rigidbody* body = c->bodyStamp_ == structureStamp_ ? c->body_ : c->attachedRigidbody();
     auto& list =
         c->isTrigger ? (body ? triggers_ : fixedTriggers_) : (body ? solids_ : fixedSolids_);
     list.push_back({c, body, 0.0f, 0.0f, center, reach});

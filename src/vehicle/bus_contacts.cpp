@@ -100,7 +100,7 @@ class BusGrid {
  private:
   struct Entry {
     VehicleController* bus;
-    vec2 at{0.0f};  // the `ground_` it is filed by
+    vec2 at;  // the `ground_` it is filed by; not a number before it has one
     int cx = 0, cz = 0;
     int bucket = -1, next = -1, prev = -1;
     std::uint32_t seen = 0;  // the look that last took it
@@ -175,18 +175,13 @@ void BusGrid::Join(VehicleController& bus) {
   if (grid == nullptr) grid = All().emplace_back(std::make_unique<BusGrid>(engine)).get();
   bus.grid_ = grid;
   bus.gridSlot_ = static_cast<int>(grid->entries_.size());
-  grid->entries_.push_back({&bus, bus.ground_});
+  // Filed nowhere until it has a place: a crowd of buses not yet stepped (the spare ones of a
+  // race) would all be filed where they were made.
+  grid->entries_.push_back({&bus, vec2{std::numeric_limits<float>::quiet_NaN()}});
   grid->found_.reserve(grid->entries_.size());
   grid->loose_.reserve(grid->entries_.size());
   grid->looseAwake_.reserve(grid->entries_.size());
-  if (grid->heads_.size() < 2 * grid->entries_.size()) {
-    grid->Rehash();
-  } else if (InBounds(bus.ground_)) {
-    Entry& e = grid->entries_.back();
-    e.cx = CellOf(e.at.x);
-    e.cz = CellOf(e.at.y);
-    grid->Link(bus.gridSlot_);
-  }
+  if (grid->heads_.size() < 2 * grid->entries_.size()) grid->Rehash();
   grid->MarkLoose(bus);  // not stepped yet
 }
 
@@ -305,10 +300,12 @@ void BusGrid::SortLoose() {
   awakeStamp_ = sameEngine ? engine_->structureStamp() : 0;
 }
 
-// Found lists are short: each place goes straight where it belongs in the order.
+// A short found list keeps its order as it grows, each place going straight where it belongs;
+// a long one is sorted at the end.
 void BusGrid::Take(int slot) {
   entries_[static_cast<std::size_t>(slot)].seen = stamp_;
   found_.push_back(slot);
+  if (found_.size() > 16) return;  // sorted whole at the end
   for (std::size_t i = found_.size() - 1; i > 0 && found_[i - 1] > slot; --i) {
     std::swap(found_[i - 1], found_[i]);
   }
@@ -368,6 +365,7 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     const Entry& e = entries_[static_cast<std::size_t>(s)];
     if (s > after && e.seen != stamp_ && s != own && StillLoose(e)) Take(s);
   }
+  if (found_.size() > 16) std::sort(found_.begin(), found_.end());
   return found_;
 }
 
