@@ -53,6 +53,7 @@ class VehicleController : public engine::Script {
   // Each bus looks only at the buses filed near it; while this is set, every bus looks at
   // every other one instead. Slower, the same pushes: what the near look is checked against.
   static inline bool contactsWithEveryBus = false;
+  static void ResetForTests() { contactsWithEveryBus = false; }
   // The road the bus drives on; off it the ground holds the bus back to this share of its
   // top speed. nullptr: all ground is road.
   const WaypointRoute* road = nullptr;

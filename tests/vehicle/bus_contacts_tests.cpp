@@ -280,7 +280,7 @@ TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
     Input::SetKey(Key::Up, false);
     Input::SetKey(Key::Left, false);
     result.pushedAside = shover->pushedAside;
-    vehicle::VehicleController::contactsWithEveryBus = false;
+    vehicle::VehicleController::ResetForTests();
     return result;
   };
   // A small field is read bus by bus, a big one by the cells.
