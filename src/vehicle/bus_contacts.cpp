@@ -105,7 +105,8 @@ class BusGrid {
     int bucket = -1, next = -1, prev = -1;
     std::uint32_t seen = 0;  // the look that last took it
     bool loose = false;
-    bool awake = false;  // loose and, when the loose ones were last sorted, active
+    bool awake = false;    // loose and, when the loose ones were last sorted, active
+    bool scanned = false;  // on `scan_`
   };
 
   static std::vector<std::unique_ptr<BusGrid>>& All();
@@ -116,6 +117,7 @@ class BusGrid {
   bool StillLoose(const Entry& e) const;
   void SortLoose();
   void Take(int slot);
+  void Scan(int slot);
 
   const engine::Engine* engine_;
   std::vector<Entry> entries_;
@@ -125,6 +127,9 @@ class BusGrid {
   // to be sorted again); only a change of the structure can make an object active.
   std::vector<int> looseAwake_;
   std::uint64_t awakeStamp_ = 0;
+  // In order, the buses that have been filed or found awake: the only ones a look can take.
+  // Spare buses never stepped, inactive from the start, are not on it.
+  std::vector<int> scan_;
   std::vector<int> found_;
   std::uint32_t stamp_ = 0;
   float widest_ = 0.0f;
@@ -141,7 +146,7 @@ constexpr float kFarthest = 1.0e5f;
 // Metres of room for rounding in the closest points of two buses: far more than their error
 // anywhere a place is filed.
 constexpr float kRoundingRoom = 0.5f;
-// Up to this many buses in an engine, reading each one's filed place costs less than the cells.
+// Up to this many buses to read, reading each one's filed place costs less than the cells.
 constexpr int kFewBuses = 32;
 
 bool InBounds(vec2 p) {
@@ -181,6 +186,7 @@ void BusGrid::Join(VehicleController& bus) {
   grid->found_.reserve(grid->entries_.size());
   grid->loose_.reserve(grid->entries_.size());
   grid->looseAwake_.reserve(grid->entries_.size());
+  grid->scan_.reserve(grid->entries_.size());
   if (grid->heads_.size() < 2 * grid->entries_.size()) grid->Rehash();
   grid->MarkLoose(bus);  // not stepped yet
 }
@@ -196,9 +202,11 @@ void BusGrid::Leave(VehicleController& bus) {
     return;
   }
   grid->loose_.clear();
+  grid->scan_.clear();
   for (std::size_t s = 0; s < entries.size(); ++s) {
     entries[s].bus->gridSlot_ = static_cast<int>(s);
     if (entries[s].loose) grid->loose_.push_back(static_cast<int>(s));
+    if (entries[s].scanned) grid->scan_.push_back(static_cast<int>(s));
   }
   grid->awakeStamp_ = 0;
   grid->Rehash();
@@ -257,6 +265,7 @@ void BusGrid::File(VehicleController& bus) {
     MarkLoose(bus);
     return;
   }
+  if (!e.scanned) Scan(slot);
   const int cx = CellOf(e.at.x), cz = CellOf(e.at.y);
   if (e.bucket >= 0 && cx == e.cx && cz == e.cz) return;
   Unlink(slot);
@@ -293,11 +302,19 @@ void BusGrid::SortLoose() {
     const engine::GameObject& object = e.bus->gameObject();
     sameEngine = sameEngine && &object.engine() == engine_;
     e.awake = object.activeInHierarchy();
-    if (e.awake) looseAwake_.push_back(s);
+    if (e.awake) {
+      looseAwake_.push_back(s);
+      if (!e.scanned) Scan(s);
+    }
     ++k;
   }
   // A bus whose object lives in another engine would not tell this one of its activation.
   awakeStamp_ = sameEngine ? engine_->structureStamp() : 0;
+}
+
+void BusGrid::Scan(int slot) {
+  entries_[static_cast<std::size_t>(slot)].scanned = true;
+  scan_.insert(std::upper_bound(scan_.begin(), scan_.end(), slot), slot);
 }
 
 // A short found list keeps its order as it grows, each place going straight where it belongs;
@@ -318,17 +335,6 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
   const bool everyBus =
       VehicleController::contactsWithEveryBus || !(radius <= 4.0f * kCell) || !InBounds(at);
   if (!everyBus && (awakeStamp_ == 0 || awakeStamp_ != engine_->structureStamp())) SortLoose();
-  int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-  // A few buses are read one after the other, as are the buses of a look that would take
-  // more cells than there are buses.
-  bool inTurn = everyBus || n <= kFewBuses;
-  if (!inTurn) {
-    x0 = CellOf(at.x - radius);
-    x1 = CellOf(at.x + radius);
-    z0 = CellOf(at.y - radius);
-    z1 = CellOf(at.y + radius);
-    inTurn = (x1 - x0 + 1) * (z1 - z0 + 1) > n;
-  }
   const int own = self.grid_ == this ? self.gridSlot_ : -1;
   if (everyBus) {
     for (int s = after + 1; s < n; ++s) {
@@ -336,8 +342,21 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     }
     return found_;
   }
+  // A few buses are read one after the other, as are the buses of a look that would take
+  // more cells than there are buses to read.
+  const int few = static_cast<int>(scan_.size());
+  int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  bool inTurn = few <= kFewBuses;
+  if (!inTurn) {
+    x0 = CellOf(at.x - radius);
+    x1 = CellOf(at.x + radius);
+    z0 = CellOf(at.y - radius);
+    z1 = CellOf(at.y + radius);
+    inTurn = (x1 - x0 + 1) * (z1 - z0 + 1) > few;
+  }
   if (inTurn) {
-    for (int s = after + 1; s < n; ++s) {
+    for (const int s : scan_) {
+      if (s <= after) continue;
       const Entry& e = entries_[static_cast<std::size_t>(s)];
       const bool near = std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius;
       if ((near || (e.awake && StillLoose(e))) && s != own) found_.push_back(s);
