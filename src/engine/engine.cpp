@@ -1,8 +1,10 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -512,7 +514,14 @@ void Engine::PhysicsStep() {
   for (Rigidbody* body : bodies_) {
     if (body->isKinematic || !body->gameObject().activeInHierarchy_) continue;
     Transform& t = body->transform();
-    t.SetPosition(t.position() + body->velocity * dt);
+    // A body at rest is put where it stands: when that leaves its own place as it is to the
+    // last bit, nothing below it needs working out again.
+    const vec3 world = t.position() + body->velocity * dt;
+    const vec3 local = t.parent() != nullptr ? t.parent()->InverseTransformPoint(world) : world;
+    if (std::bit_cast<std::array<std::uint32_t, 3>>(local) !=
+        std::bit_cast<std::array<std::uint32_t, 3>>(t.localPosition())) {
+      t.SetPosition(world);
+    }
     float spin = glm::length(body->angularVelocity);
     if (spin > 0.0f) {
       t.SetRotation(glm::angleAxis(spin * dt, body->angularVelocity / spin) * t.rotation());

@@ -150,6 +150,31 @@ TEST(TriggerTest, NoPhysicsStepWhileFrozenAndNonKinematicBodiesMove) {
   EXPECT_NEAR(ball.transform().position().z, 10.0f, 0.21f);
 }
 
+// Under a turned and moved parent a body moves by its velocity in world space, and one at rest
+// (and what hangs below it) goes along with the parent when the parent is moved.
+TEST(TriggerTest, BodiesUnderATurnedParentMoveInTheWorldAndRestingOnesFollowIt) {
+  Engine engine;
+  GameObject& base = engine.CreateObject("base");
+  base.transform().SetPosition({5, 0, 5});
+  base.transform().SetEulerAngles({0, 90, 0});
+  GameObject& moving = engine.CreateObject("moving", &base);
+  moving.AddComponent<Rigidbody>().velocity = {0, 0, 10};
+  GameObject& resting = engine.CreateObject("resting", &base);
+  resting.transform().SetLocalPosition({0, 0, 4});
+  resting.AddComponent<Rigidbody>();
+  GameObject& lamp = engine.CreateObject("lamp", &resting);
+  lamp.transform().SetLocalPosition({0, 2, 0});
+  const vec3 restingAt = resting.transform().position();
+  engine.RunSeconds(1.0);
+  EXPECT_NEAR(moving.transform().position().z, 15.0f, 0.21f);
+  EXPECT_NEAR(moving.transform().position().x, 5.0f, 1e-4f);
+  ExpectNear(resting.transform().position(), restingAt);
+  base.transform().SetPosition({8, 0, 5});
+  engine.RunFrames(3);
+  ExpectNear(resting.transform().position(), restingAt + vec3{3, 0, 0});
+  ExpectNear(lamp.transform().position(), restingAt + vec3{3, 2, 0});
+}
+
 TEST(WidgetTest, SliderClampsToItsRangeAndWholeNumbers) {
   Engine engine;
   auto& slider = engine.CreateObject("loadingbar").AddComponent<Slider>();
