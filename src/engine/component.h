@@ -21,6 +21,7 @@ class Component {
 
  protected:
   Component() = default;
+  bool attached() const { return gameObject_ != nullptr; }
 
  private:
   friend class GameObject;

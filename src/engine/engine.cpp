@@ -111,7 +111,9 @@ void Engine::Attach(GameObject& object, Component& component) {
   if (auto* script = dynamic_cast<Script*>(&component)) {
     script->slot_ = scripts_.size();
     scripts_.push_back(script);
-    if (ticking_.size() * 64 < scripts_.size()) ticking_.push_back(0);
+    if (ticking_[0].size() * 64 < scripts_.size()) {
+      for (auto& words : ticking_) words.push_back(0);
+    }
   }
   if (auto* collider = dynamic_cast<Collider*>(&component)) {
     collider->colliderId_ = nextColliderId_++;
@@ -177,17 +179,22 @@ void Engine::Refresh(Behaviour& b) {
 
 void Engine::SyncTicking(Script& script) {
   const std::uint64_t bit = std::uint64_t{1} << (script.slot_ % 64);
-  std::uint64_t& word = ticking_[script.slot_ / 64];
-  word = script.live_ && script.started_ ? word | bit : word & ~bit;
+  const bool ticking = script.live_ && script.started_;
+  for (int h = 0; h < Script::kTickHooks; ++h) {
+    std::uint64_t& word = ticking_[h][script.slot_ / 64];
+    const bool idle = (script.idleHooks_ >> h & 1u) != 0;
+    word = ticking && !idle ? word | bit : word & ~bit;
+  }
 }
 
 template <class Hook>
-void Engine::ForEachTicking(Hook hook) {
+void Engine::ForEachTicking(int tickHook, Hook hook) {
   // Scripts added by a hook wait for the next pass, as the list's length is taken first.
+  const std::vector<std::uint64_t>& ticking = ticking_[tickHook];
   const std::size_t n = scripts_.size();
   std::size_t i = 0;
   while (i < n) {
-    const std::uint64_t bits = ticking_[i / 64] >> (i % 64);
+    const std::uint64_t bits = ticking[i / 64] >> (i % 64);
     if (bits == 0) {
       i = (i / 64 + 1) * 64;
       continue;
@@ -217,7 +224,8 @@ void Engine::ForgetComponent(Component& component) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
     scripts_[script->slot_] = nullptr;
-    ticking_[script->slot_ / 64] &= ~(std::uint64_t{1} << (script->slot_ % 64));
+    for (auto& words : ticking_)
+      words[script->slot_ / 64] &= ~(std::uint64_t{1} << (script->slot_ % 64));
     scriptsRemoved_ = true;
     std::replace(startQueue_.begin(), startQueue_.end(), script, static_cast<Script*>(nullptr));
   }
@@ -420,7 +428,7 @@ void Engine::Step(double frameSeconds) {
   Time::deltaTime_ = frameDelta;
 
   // 4. Update, then the drag of the object under the pointer, then tweens.
-  ForEachTicking([](Script& s) { s.Update(); });
+  ForEachTicking(Script::kUpdate, [](Script& s) { s.Update(); });
   if (GameObject* drag = Input::dragTarget(); drag != nullptr && drag->activeInHierarchy_) {
     for (auto& c : drag->components_) {
       auto* s = dynamic_cast<Script*>(c.get());
@@ -434,7 +442,7 @@ void Engine::Step(double frameSeconds) {
   RunInvokes();
 
   // 6. LateUpdate.
-  ForEachTicking([](Script& s) { s.LateUpdate(); });
+  ForEachTicking(Script::kLateUpdate, [](Script& s) { s.LateUpdate(); });
 
   // 7. The device's services (the advertising service drains its main-thread queue here).
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
@@ -467,7 +475,7 @@ void Engine::DropRemovedScripts() {
   if (!scriptsRemoved_) return;
   scriptsRemoved_ = false;
   std::erase(scripts_, static_cast<Script*>(nullptr));
-  ticking_.assign((scripts_.size() + 63) / 64, 0);
+  for (auto& words : ticking_) words.assign((scripts_.size() + 63) / 64, 0);
   for (std::size_t i = 0; i < scripts_.size(); ++i) {
     scripts_[i]->slot_ = i;
     SyncTicking(*scripts_[i]);
@@ -509,7 +517,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::PhysicsStep() {
-  ForEachTicking([](Script& s) { s.FixedUpdate(); });
+  ForEachTicking(Script::kFixedUpdate, [](Script& s) { s.FixedUpdate(); });
   const float dt = Time::fixedDeltaTime();
   for (Rigidbody* body : bodies_) {
     if (body->isKinematic || !body->gameObject().activeInHierarchy_) continue;

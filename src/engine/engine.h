@@ -10,6 +10,7 @@
 #include "engine/gameobject.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/script.h"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ class Engine {
   // is worked out from them (a collider's body) is kept until then.
   std::uint64_t structureStamp() const { return structureStamp_; }
   void Refresh(Behaviour& behaviour);
+  // Whether to call a script's per-step hooks, after its state or its idle hooks changed.
+  void SyncTicking(Script& script);
   Coroutine StartRoutine(Script& owner, Routine routine);
   void StopRoutine(Script& owner, Coroutine routine);
   void StopRoutines(Script& owner);
@@ -156,16 +159,16 @@ class Engine {
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
 
-  // Whether to call a script's per-step hooks: live and started, one bit per entry of
-  // `scripts_`, so the frame loop skips whole runs of idle scripts at once.
-  void SyncTicking(Script& script);
   // Closes the gaps that destroyed scripts left in `scripts_`, renumbering the rest.
   void DropRemovedScripts();
-  // Calls `hook` on each ticking script in order, reading each one's bit when its turn comes.
+  // Calls `hook` on each script ticking for it in order, reading each one's bit when its turn
+  // comes.
   template <class Hook>
-  void ForEachTicking(Hook hook);
+  void ForEachTicking(int tickHook, Hook hook);
   std::vector<Script*> scripts_;
-  std::vector<std::uint64_t> ticking_;
+  // Per hook (Script::TickHook), one bit per entry of `scripts_`: live, started, and not left
+  // to the base's empty hook. The frame loop skips whole runs of idle scripts at once.
+  std::vector<std::uint64_t> ticking_[Script::kTickHooks];
   bool scriptsRemoved_ = false;
   std::vector<Script*> startQueue_;
   std::vector<Script*> startScratch_;

@@ -36,6 +36,11 @@ bool Script::IsInvoking(std::string_view method) const {
   return gameObject().engine().IsInvoking(*this, method);
 }
 
+void Script::Idle(TickHook hook) {
+  idleHooks_ |= static_cast<std::uint8_t>(1u << hook);
+  if (attached()) gameObject().engine().SyncTicking(*this);
+}
+
 const MethodTable& Script::NamedMethods() const {
   static const MethodTable none;
   return none;

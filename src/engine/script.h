@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -52,10 +53,14 @@ class Script : public Behaviour {
   // The methods that delayed calls may name; a class lists its own.
   virtual const MethodTable& NamedMethods() const;
 
+  // The hooks called every step or frame. The base's do nothing and say so the first time,
+  // and the engine stops calling them on that script: most scripts leave most of them alone.
+  enum TickHook : std::uint8_t { kFixedUpdate, kUpdate, kLateUpdate, kTickHooks };
+
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { Idle(kFixedUpdate); }
+  virtual void Update() { Idle(kUpdate); }
+  virtual void LateUpdate() { Idle(kLateUpdate); }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
@@ -67,9 +72,11 @@ class Script : public Behaviour {
 
  private:
   friend class Engine;
+  void Idle(TickHook hook);
   bool started_ = false;
   bool startQueued_ = false;
-  std::size_t slot_ = 0;  // place in the engine's list of scripts
+  std::uint8_t idleHooks_ = 0;  // one bit per TickHook
+  std::size_t slot_ = 0;        // place in the engine's list of scripts
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
@@ -242,6 +244,79 @@ TEST_F(LifecycleTest, UnknownSceneIsReportedAndNothingSwitches) {
   EXPECT_TRUE(log.Contains("missing"));
   engine.Step(0.01);
   EXPECT_EQ(engine.activeScene().buildIndex, -1);
+}
+
+// Scripts that each override some of the per-step hooks, the rest left to the base.
+class OnlyFixed : public Script {
+ public:
+  void FixedUpdate() override { calls.push_back(objectName() + ":FixedUpdate"); }
+};
+class OnlyUpdate : public Script {
+ public:
+  void Update() override { calls.push_back(objectName() + ":Update"); }
+};
+class OnlyLate : public Script {
+ public:
+  void LateUpdate() override { calls.push_back(objectName() + ":LateUpdate"); }
+};
+// Leaves Update to its parent class, which has one.
+class InheritsUpdate : public OnlyUpdate {
+ public:
+  void LateUpdate() override { calls.push_back(objectName() + ":LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, HooksLeftToTheBaseAreSkippedWhileOverriddenOnesRunEveryFrameInOrder) {
+  // Over a hundred scripts, so that the engine's bookkeeping spans more than one word.
+  std::vector<Behaviour*> scripts;
+  std::vector<std::string> names;
+  for (int i = 0; i < 130; ++i) {
+    GameObject& o = engine.CreateObject(fmt::format("s{}", i));
+    names.push_back(o.name);
+    switch (i % 4) {
+      case 0:
+        scripts.push_back(&o.AddComponent<OnlyFixed>());
+        break;
+      case 1:
+        scripts.push_back(&o.AddComponent<OnlyUpdate>());
+        break;
+      case 2:
+        scripts.push_back(&o.AddComponent<OnlyLate>());
+        break;
+      default:
+        scripts.push_back(&o.AddComponent<InheritsUpdate>());
+        break;
+    }
+  }
+  auto expected = [&](auto skipped) {
+    std::vector<std::string> fixed, update, late;
+    for (int i = 0; i < 130; ++i) {
+      if (skipped(i)) continue;
+      if (i % 4 == 0) fixed.push_back(names[i] + ":FixedUpdate");
+      if (i % 4 == 1 || i % 4 == 3) update.push_back(names[i] + ":Update");
+      if (i % 4 == 2 || i % 4 == 3) late.push_back(names[i] + ":LateUpdate");
+    }
+    fixed.insert(fixed.end(), update.begin(), update.end());
+    fixed.insert(fixed.end(), late.begin(), late.end());
+    return fixed;
+  };
+  auto none = [](int) { return false; };
+  // The first frames call the base's empty hooks once; the calls seen stay the same.
+  for (int frame = 0; frame < 3; ++frame) {
+    engine.Step(0.02);
+    EXPECT_EQ(Take(), expected(none)) << "frame " << frame;
+  }
+  // Switched off and on again, and others destroyed: still each its own hooks, in order.
+  scripts[5]->SetEnabled(false);
+  scripts[66]->SetEnabled(false);
+  engine.Destroy(*engine.Find("s70"));
+  engine.Step(0.02);
+  EXPECT_EQ(Take(), expected([](int i) { return i == 5 || i == 66; }));
+  scripts[5]->SetEnabled(true);
+  scripts[66]->SetEnabled(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    engine.Step(0.02);
+    EXPECT_EQ(Take(), expected([](int i) { return i == 70; })) << "frame " << frame;
+  }
 }
 
 }  // namespace
