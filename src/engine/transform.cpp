@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -16,6 +17,7 @@ void Transform::MarkSubtree() {
 }
 
 void Transform::Refresh() const {
+  if (spins_ != 0) ApplySpins();
   // Parents first: a parent that is up to date answers with a load.
   if (parent_ != nullptr) {
     worldPosition_ = parent_->TransformPoint(localPosition_);
@@ -27,6 +29,18 @@ void Transform::Refresh() const {
   inverseKnown_ = false;
   headingKnown_ = false;
   stale_ = false;
+}
+
+void Transform::Spin(quat turn) {
+  if (spins_ != 0 && std::memcmp(&turn, &spinTurn_, sizeof turn) != 0) ApplySpins();
+  spinTurn_ = turn;
+  ++spins_;
+  // The world rotation below this one changes with every turn, made or waiting.
+  Moved();
+}
+
+void Transform::ApplySpins() const {
+  for (; spins_ != 0; --spins_) localRotation_ = glm::normalize(localRotation_ * spinTurn_);
 }
 
 float Transform::heading() const {
@@ -46,6 +60,7 @@ void Transform::SetPosition(vec3 world) {
 
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
+  spins_ = 0;
   localRotation_ = parent_ != nullptr ? glm::normalize(parent_->inverseRotation() * world) : world;
   Moved();
 }
@@ -66,7 +81,7 @@ void Transform::Translate(vec3 delta, Space space) {
 void Transform::Rotate(vec3 eulerDegrees, Space space) {
   quat q = Euler(eulerDegrees);
   if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * q);
+    SetLocalRotation(localRotation() * q);
   } else {
     SetRotation(q * rotation());
   }
@@ -75,7 +90,7 @@ void Transform::Rotate(vec3 eulerDegrees, Space space) {
 void Transform::Rotate(vec3 axis, float degrees, Space space) {
   quat q = AngleAxis(degrees, axis);
   if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * q);
+    SetLocalRotation(localRotation() * q);
   } else {
     SetRotation(q * rotation());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,16 +28,25 @@ class Transform {
     localPosition_ = p;
     Moved();
   }
-  quat localRotation() const { return localRotation_; }
+  quat localRotation() const {
+    if (spins_ != 0) ApplySpins();
+    return localRotation_;
+  }
   void SetLocalRotation(quat q) {
+    spins_ = 0;  // whatever turns were waiting, this is the rotation now
     localRotation_ = glm::normalize(q);
     Moved();
   }
-  vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  vec3 localEulerAngles() const { return EulerAngles(localRotation()); }
   void SetLocalEulerAngles(vec3 degrees) {
+    spins_ = 0;
     localRotation_ = Euler(degrees);
     Moved();
   }
+  // The same as SetLocalRotation(localRotation() * turn), for a wheel turned every frame that
+  // nothing may look at: turns in a row by the same quaternion wait as a count and are made,
+  // one by one and in order, when anything reads this transform or what hangs below it.
+  void Spin(quat turn);
 
   vec3 position() const {
     if (stale_) Refresh();
@@ -99,12 +109,16 @@ class Transform {
   }
   void MarkSubtree();
   void Refresh() const;
+  void ApplySpins() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   vec3 localPosition_{0.0f};
-  quat localRotation_ = kIdentity;
+  // With the waiting spins made, what the local rotation is; a read makes them.
+  mutable quat localRotation_ = kIdentity;
+  mutable quat spinTurn_ = kIdentity;
+  mutable std::uint32_t spins_ = 0;
   mutable vec3 worldPosition_{0.0f};
   mutable quat worldRotation_ = kIdentity;
   mutable quat worldInverse_ = kIdentity;

@@ -16,8 +16,7 @@ void wheelrotation::Update() {
   // As turning each about its own x axis by that many degrees.
   for (engine::GameObject* wheel : {wheelFR, wheelFL, wheelRR, wheelRL}) {
     if (wheel != nullptr) {
-      engine::Transform& t = wheel->transform();
-      t.SetLocalRotation(t.localRotation() * turn_);
+      wheel->transform().Spin(turn_);
     }
   }
 }

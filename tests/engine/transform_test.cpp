@@ -191,4 +191,96 @@ TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
   }
 }
 
+bool SameBits(const quat& a, const quat& b) {
+  for (int i = 0; i < 4; ++i) {
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  }
+  return true;
+}
+bool SameBits(const vec3& a, const vec3& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  }
+  return true;
+}
+
+// A wheel on a bus with a hub below it, twice: one turned at once every time, the other by
+// waiting spins. Whatever is read, whenever, in whatever order, both read the same bits.
+TEST(TransformSpinTest, WaitingSpinsReadExactlyAsTurnsMadeAtOnce) {
+  Engine engine;
+  struct Rig {
+    Transform* bus;
+    Transform* wheel;
+    Transform* hub;
+  };
+  auto rig = [&](const char* name) {
+    GameObject& bus = engine.CreateObject(name);
+    GameObject& wheel = engine.CreateObject("wheel", &bus);
+    GameObject& hub = engine.CreateObject("hub", &wheel);
+    bus.transform().SetPosition({10, 0, -4});
+    bus.transform().SetEulerAngles({0, 30, 0});
+    wheel.transform().SetLocalPosition({1.4f, -1.2f, 4});
+    hub.transform().SetLocalPosition({0.3f, 0.5f, 0});
+    return Rig{&bus.transform(), &wheel.transform(), &hub.transform()};
+  };
+  Rig eager = rig("eager");
+  Rig lazy = rig("lazy");
+  std::mt19937 draw(11);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  // Mostly one frame's turn, now and then another (a frame of another length, a stop).
+  const quat usual = AngleAxis(1000.0f / 60.0f, kRight);
+  for (int step = 0; step < 3000; ++step) {
+    const int what = static_cast<int>(draw() % 40);
+    if (what < 28) {
+      const quat turn = what < 25 ? usual : AngleAxis(number(0, 40), kRight);
+      eager.wheel->SetLocalRotation(eager.wheel->localRotation() * turn);
+      lazy.wheel->Spin(turn);
+    } else if (what < 30) {
+      ASSERT_TRUE(SameBits(eager.wheel->localRotation(), lazy.wheel->localRotation())) << step;
+    } else if (what < 32) {
+      ASSERT_TRUE(SameBits(eager.wheel->rotation(), lazy.wheel->rotation())) << step;
+    } else if (what < 34) {
+      // Below the wheel: its turn moves the hub.
+      ASSERT_TRUE(SameBits(eager.hub->position(), lazy.hub->position())) << step;
+      ASSERT_TRUE(SameBits(eager.hub->rotation(), lazy.hub->rotation())) << step;
+    } else if (what < 35) {
+      const float yaw = number(-180, 180);
+      eager.bus->SetEulerAngles({0, yaw, 0});
+      lazy.bus->SetEulerAngles({0, yaw, 0});
+    } else if (what < 36) {
+      const float degrees = number(-90, 90);
+      eager.wheel->Rotate(kUp, degrees);
+      lazy.wheel->Rotate(kUp, degrees);
+    } else if (what < 37) {
+      // A new rotation set over waiting spins wins, in every way it can be set.
+      const vec3 angles{number(-90, 90), 0, 0};
+      switch (draw() % 3) {
+        case 0:
+          eager.wheel->SetLocalEulerAngles(angles);
+          lazy.wheel->SetLocalEulerAngles(angles);
+          break;
+        case 1:
+          eager.wheel->SetLocalRotation(Euler(angles));
+          lazy.wheel->SetLocalRotation(Euler(angles));
+          break;
+        default:
+          eager.wheel->SetRotation(Euler(angles));
+          lazy.wheel->SetRotation(Euler(angles));
+          break;
+      }
+    } else if (what < 38) {
+      ASSERT_TRUE(SameBits(eager.wheel->localEulerAngles(), lazy.wheel->localEulerAngles()))
+          << step;
+    } else {
+      const vec3 probe{number(-5, 5), number(-5, 5), number(-5, 5)};
+      ASSERT_TRUE(SameBits(eager.wheel->InverseTransformPoint(probe),
+                           lazy.wheel->InverseTransformPoint(probe)))
+          << step;
+    }
+  }
+  EXPECT_TRUE(SameBits(eager.wheel->localRotation(), lazy.wheel->localRotation()));
+}
+
 }  // namespace
