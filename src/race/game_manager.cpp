@@ -21,6 +21,7 @@
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
+#include "race/label_text.h"
 #include "race/trackinfo.h"
 #include "race/waypoints_counter.h"
 #include "vehicle/ai_driver.h"
@@ -38,6 +39,7 @@ constexpr int kNoBestLap = 100000;
 constexpr int kLapTableSize = gamestate::RaceParameters::kMaxLaps + 1;
 constexpr double kTickSeconds = 0.01;
 constexpr std::string_view kNoTime = "--:--:--";
+constexpr std::string_view kKnockout = "knockout";
 
 engine::Text* ChildLabel(engine::GameObject* object, int child) {
   if (object == nullptr || object->transform().childCount() <= child) return nullptr;
@@ -282,14 +284,18 @@ engine::Routine GameManager::BusCameraconfig() {
 void GameManager::Update() {
   if (!ready_) return;
   CheckBusPosition();
+  // Written only where a row's name changed: most frames nobody overtakes.
   for (int j = 0; j <= opponentBuses; ++j) {
-    Name_txt_on_positionimage[j]->SetText(position_cars[j]->displayName);
+    engine::Text& row = *Name_txt_on_positionimage[j];
+    const std::string& name = position_cars[j]->displayName;
+    if (row.text != name) row.SetText(name);
   }
   if (positionOutOf != nullptr) {
     auto slot = std::find(position_cars.begin(), position_cars.end(), player_);
-    positionOutOf->Format("Pos {}/{}", (slot - position_cars.begin()) + 1, opponentBuses + 1);
+    positionShown_.Show(*positionOutOf, FMT_COMPILE("Pos {}/{}"),
+                        static_cast<int>(slot - position_cars.begin()) + 1, opponentBuses + 1);
   }
-  if (raceType == "knockout" && !islastBusKnocked) {
+  if (!islastBusKnocked && raceType == kKnockout) {
     KnockOutLAstVehicle();
     engine::Log::Info("KnockOut");
     islastBusKnocked = true;
@@ -400,7 +406,8 @@ engine::Routine GameManager::TimeCounter() {
     }
   }
   if (timeTxt != nullptr) {
-    timeTxt->Format("CURRENT {}{}{}:{}", mint, sec < 10 ? ":0" : ":", sec, ten_msecs);
+    WriteLabel(*timeTxt, FMT_COMPILE("CURRENT {}{}{}:{}"), mint, sec < 10 ? ":0" : ":", sec,
+               ten_msecs);
   }
   isTimecounted = true;
 }
@@ -416,7 +423,8 @@ void GameManager::CountDownTick() {
 
 void GameManager::WriteCountdownClock() {
   if (timeTxt != nullptr) {
-    timeTxt->Format("TIME {}{}{}:{}", mint, sec < 10 ? ":0" : ":", sec, ten_msecs);
+    WriteLabel(*timeTxt, FMT_COMPILE("TIME {}{}{}:{}"), mint, sec < 10 ? ":0" : ":", sec,
+               ten_msecs);
   }
 }
 
@@ -581,7 +589,8 @@ void GameManager::LevelFailedFunction() {
 void GameManager::DoubleTheReward() {
   gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
   if (rewardtext != nullptr) {
-    rewardtext->Format("{}", progress::SaturatingMultiply(2, gamestate::RaceParameters::levelReward));
+    rewardtext->Format("{}",
+                       progress::SaturatingMultiply(2, gamestate::RaceParameters::levelReward));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/routine.h"
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "race/label_text.h"
 
 namespace engine {
 class GameObject;
@@ -152,6 +153,7 @@ class GameManager : public engine::Script {
   void KnockoutBookkeeping(int lapCount);
   static int LapTime(const int* table, int lap, int clockTicks);
 
+  NumbersLabel<int, int> positionShown_;  // the player's place of how many
   vehicle::VehicleController* player_ = nullptr;
   WaypointsCounter* counter_ = nullptr;
   engine::Text* message_ = nullptr;

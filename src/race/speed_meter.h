@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/math.h"
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "race/label_text.h"
 
 namespace engine {
 class Text;
@@ -25,4 +27,11 @@ class SpeedMeter : public engine::Script {
 
  protected:
   void Update() override;
+
+ private:
+  NumbersLabel<long long> speedShown_;
+  // The needle's last angle and the turn it gave, while nothing else turned the needle.
+  bool needleKnown_ = false;
+  float needleAngle_ = 0.0f;
+  engine::quat needleTurn_ = engine::kIdentity;
 };

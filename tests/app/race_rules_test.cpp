@@ -72,6 +72,32 @@ TEST_F(RaceRulesTest, RankingSwapsOnlyForMoreWaypointsSoTiesKeepAnEarlierOrder) 
   EXPECT_EQ(Standings(), (std::vector<std::string>{"You", "A", "B"}));
 }
 
+TEST_F(RaceRulesTest, StandingLabelsWrittenOverByAnotherAreShownAgainTheNextFrame) {
+  StartRace({.opponents = 2});
+  GoAndHold();
+  Opponent(0).displayName = "A";
+  Opponent(1).displayName = "B";
+  SetCounts(5, {6, 5});
+  ASSERT_EQ(Text("positionOutOf"), "Pos 2/3");
+  auto label = [&](std::string_view path) {
+    return engine().Find(path)->GetComponent<engine::Text>();
+  };
+  const std::string row1 = "positionImages[1]/Name_txt_on_positionimage";
+  // Nothing changed in the race, but the labels were written over: the race writes them back.
+  label("positionOutOf")->SetText("Pos 9/9");
+  label(row1)->SetText("Nobody");
+  Frames(1);
+  EXPECT_EQ(Text("positionOutOf"), "Pos 2/3");
+  EXPECT_EQ(Text(row1), "You");
+  // A name changed under an unchanged order, and the field's size: both show at once.
+  Opponent(0).displayName = "Ann";
+  Frames(1);
+  EXPECT_EQ(Text("positionImages[0]/Name_txt_on_positionimage"), "Ann");
+  gm().opponentBuses = 1;
+  Frames(1);
+  EXPECT_EQ(Text("positionOutOf"), "Pos 2/2");
+}
+
 TEST_F(RaceRulesTest, CountUpClockShowsMinutesPaddedSecondsAndTicks) {
   StartRace({});
   Go();

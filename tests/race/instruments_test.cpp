@@ -82,6 +82,35 @@ TEST_F(InstrumentsTest, SpeedDialShowsThreeTimesTheStoredSpeed) {
   }
 }
 
+TEST_F(InstrumentsTest, SpeedDialWrittenOverOrTurnedByAnotherShowsTheSpeedAgain) {
+  SpeedMeter* meter = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& dial = e.CreateObject("SpeedMeter");
+    meter = &dial.AddComponent<SpeedMeter>();
+    meter->busSpeedText = &e.CreateObject("busSpeedText", &dial).AddComponent<engine::Text>();
+    meter->needle = &e.CreateObject("needle", &dial).transform();
+  });
+  engine::Settings::SetFloat(progress::kBusSpeed, 20.0f);
+  Frame();
+  const engine::quat shown = meter->needle->localRotation();
+  ASSERT_EQ(meter->busSpeedText->text, "60");
+  // The same speed, but the label and the needle were changed by someone else.
+  meter->busSpeedText->SetText("7");
+  meter->needle->SetLocalEulerAngles({0.0f, 0.0f, 12.0f});
+  Frame();
+  EXPECT_EQ(meter->busSpeedText->text, "60");
+  const engine::quat now = meter->needle->localRotation();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(now[i], shown[i]) << i;
+  // And a new speed after frames of the same one.
+  Frame();
+  engine::Settings::SetFloat(progress::kBusSpeed, 10.0f);
+  Frame();
+  EXPECT_EQ(meter->busSpeedText->text, "30");
+  float z = meter->needle->localEulerAngles().z;
+  if (z > 180.0f) z -= 360.0f;
+  EXPECT_NEAR(z, -24.0f, 1e-3);
+}
+
 TEST_F(InstrumentsTest, RoofLightsFlashTwiceEachInTurnEverySecond) {
   engine::LensFlare* blue = nullptr;
   engine::LensFlare* red = nullptr;
