@@ -16,7 +16,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  // Kept beside the object: scripts ask for it many times a frame.
+  Transform& transform() const { return *transform_; }
   const std::string& objectName() const;
 
  protected:
@@ -28,6 +29,7 @@ class Component {
   friend class Engine;
   friend class Behaviour;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
 };
 
 // A component that can be switched on and off on its own, and hears its object's life.

@@ -26,6 +26,7 @@ std::string GameObject::Path() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  c.transform_ = &transform_;
   components_.push_back(std::move(component));
   engine_->Attach(*this, c);
 }

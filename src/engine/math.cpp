@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 float Wrap360(float degrees) {
-  float d = std::fmod(degrees, 360.0f);
+  // Inside a turn either way the remainder is the angle itself, exactly: no division needed.
+  float d = std::abs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (d < 0.0f) d += 360.0f;
   // Values a hair below 360 read as 0, so a full turn comes back to where it began.
   if (d >= 360.0f - 1e-4f) d = 0.0f;

@@ -2,6 +2,7 @@
 // every way the engine offers and compare what is read with a fresh walk up the parents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -167,6 +168,37 @@ TEST(EulerTest, TurnsAboutAnAxisAreExactlyTheFullComputation) {
           << c.degrees << " about " << c.axis.x << "," << c.axis.y << "," << c.axis.z << " [" << i
           << "]";
     }
+  }
+}
+
+// The angles read back as a full turn's remainder computed the long way, bit for bit, zeros
+// of either sign and angles a hair below a full turn included.
+TEST(EulerTest, AnglesReadBackAreExactlyTheRemaindersOfAFullTurn) {
+  auto wrapped = [](float radians) {
+    float d = std::fmod(glm::degrees(radians), 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f - 1e-4f) d = 0.0f;
+    return d;
+  };
+  std::mt19937 draw(8);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  std::vector<quat> turns = {kIdentity,           quat{1, -0.0f, -0.0f, -0.0f},
+                             Euler(0, -1e-6f, 0), Euler(0, 180, 0),
+                             Euler(0, -180, 0),   Euler(-1e-5f, 359.99999f, 0)};
+  for (int i = 0; i < 500; ++i) {
+    turns.push_back(Euler(number(-90, 90), number(-720, 720), number(-180, 180)));
+  }
+  for (const quat& q : turns) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const float yaw =
+        std::abs(sx) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerPitch(q)),
+              std::bit_cast<std::uint32_t>(wrapped(std::asin(sx))));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(EulerYaw(q)),
+              std::bit_cast<std::uint32_t>(wrapped(yaw)));
   }
 }
 
