@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/gameobject.h"
 #include "engine/transform.h"
@@ -11,19 +12,40 @@ namespace {
 const engine::quat kQuarterTurn = engine::AngleAxis(90.0f, engine::kForward);
 }  // namespace
 
+namespace {
+bool SameBits(const engine::quat& a, const engine::quat& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
 void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* bus, float height) {
   if (bus == nullptr) return;
   const engine::Transform& b = bus->transform();
   const engine::vec3 p = b.position();
   marker.SetPosition({p.x, height, p.z});
   // The same turn as setting the angles (tilt, heading, 90), in the same order of products.
-  const float tilt = engine::EulerPitch(marker.rotation());
-  if (std::bit_cast<std::uint32_t>(tilt) != std::bit_cast<std::uint32_t>(tilt_)) {
-    tilt_ = tilt;
-    tiltTurn_ = engine::AngleAxis(tilt, engine::kRight);
+  // Each angle is read again only when the rotation it is read from changed, bit for bit: a
+  // bus between physics steps, or standing, keeps its rotation, and so does the marker.
+  bool turned = !known_;
+  const engine::quat own = marker.rotation();
+  if (turned || !SameBits(own, ownSeen_)) {
+    ownSeen_ = own;
+    const float tilt = engine::EulerPitch(own);
+    if (turned || std::bit_cast<std::uint32_t>(tilt) != std::bit_cast<std::uint32_t>(tilt_)) {
+      tilt_ = tilt;
+      tiltTurn_ = engine::AngleAxis(tilt, engine::kRight);
+      turned = true;
+    }
   }
-  const engine::quat heading = engine::AngleAxis(engine::EulerYaw(b.rotation()), engine::kUp);
-  marker.SetRotation(heading * tiltTurn_ * kQuarterTurn);
+  const engine::quat busTurn = b.rotation();
+  if (turned || !SameBits(busTurn, busSeen_)) {
+    busSeen_ = busTurn;
+    headingTurn_ = engine::AngleAxis(engine::EulerYaw(busTurn), engine::kUp);
+    turned = true;
+  }
+  if (turned) turn_ = headingTurn_ * tiltTurn_ * kQuarterTurn;
+  known_ = true;
+  marker.SetRotation(turn_);
 }
 
 void CarPointerScript::Start() {

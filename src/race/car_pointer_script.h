@@ -9,14 +9,20 @@ class Transform;
 }  // namespace engine
 
 // Puts a map marker over its bus at the marker's own height: the bus's heading, the marker's
-// own tilt, a quarter turn about z. The turn of the tilt is kept while the tilt stays.
+// own tilt, a quarter turn about z. What is worked out from a rotation is kept while that
+// rotation stays the same bits.
 class MapMarkerPose {
  public:
   void Follow(engine::Transform& marker, const engine::GameObject* bus, float height);
 
  private:
+  bool known_ = false;
+  engine::quat ownSeen_ = engine::kIdentity;  // the marker's rotation the tilt was read from
   float tilt_ = 0.0f;
   engine::quat tiltTurn_ = engine::kIdentity;
+  engine::quat busSeen_ = engine::kIdentity;  // the bus's rotation the heading was read from
+  engine::quat headingTurn_ = engine::kIdentity;
+  engine::quat turn_ = engine::kIdentity;
 };
 
 // The map marker of the player's bus.

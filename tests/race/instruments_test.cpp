@@ -284,6 +284,39 @@ TEST_F(InstrumentsTest, MapMarkerTakesANewTiltAndTurnsWithItsBusFrameByFrame) {
   EXPECT_NEAR(mine->transform().eulerAngles().x, 38.0f, 1e-2);
 }
 
+TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
+  engine::GameObject* player = nullptr;
+  engine::GameObject* mine = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& holder = e.CreateObject("GameManager");
+    auto& gm = holder.AddComponent<GameManager>();
+    holder.SetActive(false);
+    player = &e.CreateObject("Citybus");
+    gm.Cars = {player};
+    GameManager::instance = &gm;
+    mine = &e.CreateObject("playerPointer");
+    mine->AddComponent<CarPointerScript>();
+  });
+  for (int frame = 0; frame < 60; ++frame) {
+    // The bus stands for runs of frames, then turns, now and then back to an earlier heading;
+    // the marker is tilted by something else while the bus stands as well as while it turns.
+    if (frame % 7 == 0) {
+      player->transform().SetEulerAngles({0, 40.0f * static_cast<float>(frame % 3), 0});
+    }
+    if (frame % 5 == 2) mine->transform().SetEulerAngles({3.0f + frame, 0, 0});
+    if (frame % 11 == 4) mine->transform().SetRotation(mine->transform().rotation());
+    const engine::vec3 was = mine->transform().eulerAngles();
+    const engine::quat expected =
+        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    Frame();
+    const engine::quat got = mine->transform().rotation();
+    EXPECT_EQ(got.w, expected.w) << frame;
+    EXPECT_EQ(got.x, expected.x) << frame;
+    EXPECT_EQ(got.y, expected.y) << frame;
+    EXPECT_EQ(got.z, expected.z) << frame;
+  }
+}
+
 TEST_F(InstrumentsTest, LevelHolderFindsTheLevelContainer) {
   LevelManagerScript* holder = nullptr;
   engine::GameObject* levels = nullptr;
