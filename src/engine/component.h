@@ -5,7 +5,9 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
+class Script;
 class Transform;
 
 // Anything attached to a scene object.
@@ -19,6 +21,10 @@ class Component {
   // Kept beside the object: scripts ask for it many times a frame.
   Transform& transform() const { return *transform_; }
   const std::string& objectName() const;
+  // What this component is to the frame loop, known from its construction: the loop asks for
+  // every component it switches on or off, and a cast that fails walks the class tree.
+  Behaviour* asBehaviour() const { return behaviour_; }
+  Script* asScript() const { return script_; }
 
  protected:
   Component() = default;
@@ -30,11 +36,16 @@ class Component {
   friend class Behaviour;
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;
+
+ protected:
+  Behaviour* behaviour_ = nullptr;
+  Script* script_ = nullptr;
 };
 
 // A component that can be switched on and off on its own, and hears its object's life.
 class Behaviour : public Component {
  public:
+  Behaviour() { behaviour_ = this; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // On, its object active in the hierarchy, and awake.

@@ -108,7 +108,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::Attach(GameObject& object, Component& component) {
   ++structureStamp_;
-  if (auto* script = dynamic_cast<Script*>(&component)) {
+  if (Script* script = component.script_) {
     script->slot_ = scripts_.size();
     scripts_.push_back(script);
     if (ticking_[0].size() * 64 < scripts_.size()) {
@@ -121,7 +121,7 @@ void Engine::Attach(GameObject& object, Component& component) {
   }
   if (auto* body = dynamic_cast<Rigidbody*>(&component)) bodies_.push_back(body);
   if (building_ == 0 && object.activeInHierarchy()) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Refresh(*behaviour);
+    if (Behaviour* behaviour = component.behaviour_) Refresh(*behaviour);
   }
 }
 
@@ -142,11 +142,11 @@ void Engine::HierarchyChanged(GameObject& object) {
 void Engine::RunLifecycle(GameObject& object) {
   auto& components = object.components_;
   for (std::size_t i = 0; i < components.size(); ++i) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(components[i].get())) Refresh(*behaviour);
+    if (Behaviour* behaviour = components[i]->behaviour_) Refresh(*behaviour);
   }
   if (!object.activeInHierarchy_) {
     for (std::size_t i = 0; i < components.size(); ++i) {
-      if (auto* script = dynamic_cast<Script*>(components[i].get())) StopRoutines(*script);
+      if (Script* script = components[i]->script_) StopRoutines(*script);
     }
   }
   // Children by index: a hook may add or move children.
@@ -164,7 +164,7 @@ void Engine::Refresh(Behaviour& b) {
   bool live = b.enabled_ && object.activeInHierarchy_ && b.awoken_ && !b.destroyed_;
   if (live == b.live_) return;
   b.live_ = live;
-  auto* script = dynamic_cast<Script*>(&b);
+  Script* script = b.script_;
   if (script != nullptr) SyncTicking(*script);
   if (live) {
     b.OnEnable();
@@ -213,14 +213,14 @@ void Engine::ActivateFrom(std::size_t firstObject) {
     if (!object.activeInHierarchy_ || object.destroying_) continue;
     auto& components = object.components_;
     for (std::size_t c = 0; c < components.size(); ++c) {
-      if (auto* behaviour = dynamic_cast<Behaviour*>(components[c].get())) Refresh(*behaviour);
+      if (Behaviour* behaviour = components[c]->behaviour_) Refresh(*behaviour);
     }
   }
 }
 
 void Engine::ForgetComponent(Component& component) {
   ++structureStamp_;
-  if (auto* script = dynamic_cast<Script*>(&component)) {
+  if (Script* script = component.script_) {
     StopRoutines(*script);
     CancelInvokes(*script, {});
     scripts_[script->slot_] = nullptr;
@@ -255,17 +255,17 @@ void Engine::DestroyObjects(std::vector<GameObject*>& roots) {
     o->destroying_ = true;
     if (Input::dragTarget() == o) Input::SetDragTarget(nullptr);
     for (auto& c : o->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      Behaviour* b = c->behaviour_;
       if (b != nullptr && b->live_) {
         b->live_ = false;
-        if (auto* script = dynamic_cast<Script*>(b)) SyncTicking(*script);
+        if (Script* script = b->script_) SyncTicking(*script);
         b->OnDisable();
       }
     }
   }
   for (GameObject* o : all) {
     for (auto& c : o->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      Behaviour* b = c->behaviour_;
       if (b != nullptr && b->awoken_ && !b->destroyed_) {
         b->destroyed_ = true;
         b->OnDestroy();
@@ -431,7 +431,7 @@ void Engine::Step(double frameSeconds) {
   ForEachTicking(Script::kUpdate, [](Script& s) { s.Update(); });
   if (GameObject* drag = Input::dragTarget(); drag != nullptr && drag->activeInHierarchy_) {
     for (auto& c : drag->components_) {
-      auto* s = dynamic_cast<Script*>(c.get());
+      Script* s = c->script_;
       if (s != nullptr && s->live_) s->OnMouseDrag();
     }
   }

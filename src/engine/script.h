@@ -37,6 +37,7 @@ MethodTable MakeMethodTable(std::initializer_list<std::pair<const char*, void (T
 // the engine's frame loop.
 class Script : public Behaviour {
  public:
+  Script() { script_ = this; }
   // Starts a routine; it runs at once up to its first wait.
   Coroutine StartCoroutine(Routine routine);
   void StopCoroutine(Coroutine routine);
