@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -11,9 +10,11 @@ namespace engine {
 
 void Transform::MarkSubtree() {
   stale_ = true;
+  if (childrenStale_) return;
   for (Transform* child : children_) {
     if (!child->stale_) child->MarkSubtree();
   }
+  childrenStale_ = true;
 }
 
 void Transform::Refresh() const {
@@ -29,14 +30,7 @@ void Transform::Refresh() const {
   inverseKnown_ = false;
   headingKnown_ = false;
   stale_ = false;
-}
-
-void Transform::Spin(quat turn) {
-  if (spins_ != 0 && std::memcmp(&turn, &spinTurn_, sizeof turn) != 0) ApplySpins();
-  spinTurn_ = turn;
-  ++spins_;
-  // The world rotation below this one changes with every turn, made or waiting.
-  Moved();
+  if (parent_ != nullptr) parent_->childrenStale_ = false;
 }
 
 void Transform::ApplySpins() const {
@@ -112,7 +106,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   }
   parent_ = parent;
-  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+    parent_->childrenStale_ = false;
+  }
   MarkSubtree();
   if (worldPositionStays) {
     SetPosition(worldPosition);

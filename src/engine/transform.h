@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -46,7 +47,13 @@ class Transform {
   // The same as SetLocalRotation(localRotation() * turn), for a wheel turned every frame that
   // nothing may look at: turns in a row by the same quaternion wait as a count and are made,
   // one by one and in order, when anything reads this transform or what hangs below it.
-  void Spin(quat turn);
+  void Spin(quat turn) {
+    if (spins_ != 0 && std::memcmp(&turn, &spinTurn_, sizeof turn) != 0) ApplySpins();
+    spinTurn_ = turn;
+    ++spins_;
+    // The world rotation below this one changes with every turn, made or waiting.
+    Moved();
+  }
 
   vec3 position() const {
     if (stale_) Refresh();
@@ -123,6 +130,9 @@ class Transform {
   mutable quat worldRotation_ = kIdentity;
   mutable quat worldInverse_ = kIdentity;
   mutable bool stale_ = false;
+  // Every child is stale (and so is all below them): a move need not walk them again. A child
+  // that refreshes clears it.
+  mutable bool childrenStale_ = false;
   mutable bool inverseKnown_ = false;
   mutable bool headingKnown_ = false;
   mutable float heading_ = 0.0f;

@@ -121,6 +121,39 @@ TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
   }
 }
 
+// Moves and reads of only some transforms in between, as in a race where nobody reads the
+// wheels: whatever was skipped is still right when it is read at last.
+TEST(TransformCacheTest, PartlyReadTreesAreRightWhenReadAtLast) {
+  Engine engine;
+  GameObject& root = engine.CreateObject("root");
+  GameObject& bus = engine.CreateObject("bus", &root);
+  GameObject& wheel = engine.CreateObject("wheel", &bus);
+  GameObject& hub = engine.CreateObject("hub", &wheel);
+  GameObject& light = engine.CreateObject("light", &bus);
+  std::vector<Transform*> all;
+  for (GameObject* o : {&root, &bus, &wheel, &hub, &light}) all.push_back(&o->transform());
+  hub.transform().SetLocalPosition({0, 0.5f, 0});
+  wheel.transform().SetLocalPosition({1.4f, -1.2f, 4});
+  std::mt19937 draw(9);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  for (int step = 0; step < 2000; ++step) {
+    Transform& moved = *all[draw() % 3];  // the root, the bus or the wheel
+    if (draw() % 2 == 0) {
+      moved.SetLocalPosition({number(-50, 50), number(-2, 2), number(-50, 50)});
+    } else {
+      moved.SetLocalEulerAngles({number(-30, 30), number(0, 360), number(-30, 30)});
+    }
+    // Now and then one of them is read, alone.
+    if (draw() % 3 == 0) all[draw() % all.size()]->position();
+    if (step % 50 == 49) {
+      for (Transform* t : all) ExpectAgrees(*t, " at step " + std::to_string(step));
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
   Engine engine;
   GameObject& top = engine.CreateObject("top");
