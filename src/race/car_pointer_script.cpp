@@ -9,23 +9,36 @@
 #include "race/game_manager.h"
 
 namespace {
-const engine::quat kQuarterTurn = engine::AngleAxis(90.0f, engine::kForward);
-}  // namespace
 
-namespace {
-bool SameBits(const engine::quat& a, const engine::quat& b) {
+const engine::quat kQuarterTurn = engine::AngleAxis(90.0f, engine::kForward);
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
 }  // namespace
 
 void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* bus, float height) {
   if (bus == nullptr) return;
   const engine::Transform& b = bus->transform();
   const engine::vec3 p = b.position();
-  marker.SetPosition({p.x, height, p.z});
+  const engine::vec3 at{p.x, height, p.z};
+  // Setting the place or the rotation a marker already has, under a parent that did not move,
+  // would change nothing, not even what the marker keeps of its world pose: a bus between
+  // physics steps, or standing, leaves its marker alone.
+  const engine::Transform* parent = marker.parent();
+  const engine::vec3 parentAt = parent != nullptr ? parent->position() : engine::vec3{0.0f};
+  const engine::quat parentTurn = parent != nullptr ? parent->rotation() : engine::kIdentity;
+  const bool parentStill = known_ && parent == parent_ && SameBits(parentAt, parentAt_) &&
+                           SameBits(parentTurn, parentTurn_);
+  if (!parentStill || !SameBits(at, at_) || !SameBits(marker.localPosition(), localAt_)) {
+    marker.SetPosition(at);
+    at_ = at;
+    localAt_ = marker.localPosition();
+  }
   // The same turn as setting the angles (tilt, heading, 90), in the same order of products.
-  // Each angle is read again only when the rotation it is read from changed, bit for bit: a
-  // bus between physics steps, or standing, keeps its rotation, and so does the marker.
+  // Each angle is read again only when the rotation it is read from changed, bit for bit.
   bool turned = !known_;
   const engine::quat own = marker.rotation();
   if (turned || !SameBits(own, ownSeen_)) {
@@ -44,8 +57,14 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
     turned = true;
   }
   if (turned) turn_ = headingTurn_ * tiltTurn_ * kQuarterTurn;
+  if (turned || !parentStill || !SameBits(marker.localRotation(), localTurn_)) {
+    marker.SetRotation(turn_);
+    localTurn_ = marker.localRotation();
+  }
+  parent_ = parent;
+  parentAt_ = parentAt;
+  parentTurn_ = parentTurn;
   known_ = true;
-  marker.SetRotation(turn_);
 }
 
 void CarPointerScript::Start() {

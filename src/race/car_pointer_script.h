@@ -17,6 +17,13 @@ class MapMarkerPose {
 
  private:
   bool known_ = false;
+  // What the marker was last set from and what it kept of it.
+  const engine::Transform* parent_ = nullptr;
+  engine::vec3 parentAt_{0.0f};
+  engine::quat parentTurn_ = engine::kIdentity;
+  engine::vec3 at_{0.0f};
+  engine::vec3 localAt_{0.0f};
+  engine::quat localTurn_ = engine::kIdentity;
   engine::quat ownSeen_ = engine::kIdentity;  // the marker's rotation the tilt was read from
   float tilt_ = 0.0f;
   engine::quat tiltTurn_ = engine::kIdentity;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -314,6 +316,64 @@ TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
     EXPECT_EQ(got.x, expected.x) << frame;
     EXPECT_EQ(got.y, expected.y) << frame;
     EXPECT_EQ(got.z, expected.z) << frame;
+  }
+}
+
+// A marker that keeps what it worked out, beside one worked out afresh every frame, under
+// parents of their own: the same bits every frame, whatever moves or stands still.
+TEST_F(InstrumentsTest, MapMarkerKeepingItsWorkReadsAsOneWorkedOutAfreshEveryFrame) {
+  engine::GameObject& bus = engine_.CreateObject("Citybus");
+  engine::Transform* views[2];
+  engine::Transform* markers[2];
+  for (int k = 0; k < 2; ++k) {
+    views[k] = &engine_.CreateObject("MapView").transform();
+    markers[k] = &engine_.CreateObject("marker", &views[k]->gameObject()).transform();
+    engine_.CreateObject("nameTxt", &markers[k]->gameObject());
+  }
+  auto both = [&](auto change) {
+    for (engine::Transform* t : markers) change(*t);
+  };
+  auto bothViews = [&](auto change) {
+    for (engine::Transform* t : views) change(*t);
+  };
+  MapMarkerPose kept;
+  std::mt19937 draw(4);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  for (int frame = 0; frame < 600; ++frame) {
+    const int what = static_cast<int>(draw() % 12);
+    if (what < 3) {
+      bus.transform().SetPosition({number(-300, 300), 0.5f, number(-300, 300)});
+      bus.transform().SetRotation(engine::Euler(0.0f, number(-180, 180), 0.0f));
+    } else if (what == 3) {
+      bus.transform().SetPosition(bus.transform().position() + engine::vec3{1, 0, 0});
+    } else if (what == 4) {
+      const engine::vec3 to{number(-5, 5), number(-5, 5), number(-5, 5)};
+      bothViews([&](engine::Transform& t) { t.SetPosition(to); });
+    } else if (what == 5) {
+      const float yaw = number(-10, 10);
+      bothViews([&](engine::Transform& t) { t.SetEulerAngles({0, yaw, 0}); });
+    } else if (what == 6) {
+      const float tilt = number(-40, 40);
+      both([&](engine::Transform& t) { t.SetLocalEulerAngles({tilt, 0, 0}); });
+    } else if (what == 7) {
+      const engine::vec3 to{number(-5, 5), 0, number(-5, 5)};
+      both([&](engine::Transform& t) { t.SetLocalPosition(to); });
+    } else if (what == 8) {
+      // Turned straight, which leaves the tilt it reads as it was.
+      both([&](engine::Transform& t) { t.SetLocalRotation(engine::kIdentity); });
+    }
+    // Otherwise everything stands still this frame.
+    kept.Follow(*markers[0], &bus, CarPointerScript::kHeight);
+    MapMarkerPose fresh;
+    fresh.Follow(*markers[1], &bus, CarPointerScript::kHeight);
+    const engine::vec3 p0 = markers[0]->localPosition();
+    const engine::vec3 p1 = markers[1]->localPosition();
+    const engine::quat q0 = markers[0]->localRotation();
+    const engine::quat q1 = markers[1]->localRotation();
+    ASSERT_EQ(std::memcmp(&p0, &p1, sizeof p0), 0) << frame;
+    ASSERT_EQ(std::memcmp(&q0, &q1, sizeof q0), 0) << frame;
   }
 }
 
