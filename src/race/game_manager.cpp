@@ -39,7 +39,10 @@ constexpr int kNoBestLap = 100000;
 constexpr int kLapTableSize = gamestate::RaceParameters::kMaxLaps + 1;
 constexpr double kTickSeconds = 0.01;
 constexpr std::string_view kNoTime = "--:--:--";
+// Compared as views: the lengths differ, so most comparisons end there.
 constexpr std::string_view kKnockout = "knockout";
+constexpr std::string_view kElimination = "elimination";
+constexpr std::string_view kCheckpoint = "checkpoint";
 
 engine::Text* ChildLabel(engine::GameObject* object, int child) {
   if (object == nullptr || object->transform().childCount() <= child) return nullptr;
@@ -302,9 +305,9 @@ void GameManager::Update() {
   }
   if (isGameStarted && isTimecounted) {
     isTimecounted = false;
-    if (raceType == "elimination") {
+    if (raceType == kElimination) {
       StartCoroutine(TimeCounterForElimination());
-    } else if (raceType == "checkpoint") {
+    } else if (raceType == kCheckpoint) {
       StartCoroutine(TimeCounterForcheckpoint());
     } else {
       StartCoroutine(TimeCounter());
@@ -368,7 +371,7 @@ void GameManager::KnockOutLAstVehicle() {
 }
 
 void GameManager::KnockoutBookkeeping(int lapCount) {
-  if (lapsDoneByanyBus < lapCount && raceType == "knockout") {
+  if (lapsDoneByanyBus < lapCount && raceType == kKnockout) {
     ++lapsDoneByanyBus;
     islastBusKnocked = false;
   }

@@ -235,6 +235,21 @@ TEST(EulerTest, AnglesReadBackAreExactlyTheRemaindersOfAFullTurn) {
   }
 }
 
+TEST(EulerTest, ThreeAnglesAreExactlyTheirThreeTurnsInOrder) {
+  for (float x : {0.0f, -0.0f, 12.5f}) {
+    for (float y : {0.0f, -0.0f, 90.0f, -137.25f, 180.0f}) {
+      for (float z : {0.0f, -0.0f, 90.0f}) {
+        const quat got = Euler(x, y, z);
+        const quat full = AngleAxis(y, kUp) * AngleAxis(x, kRight) * AngleAxis(z, kForward);
+        for (int i = 0; i < 4; ++i) {
+          EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(full[i]))
+              << x << " " << y << " " << z << " [" << i << "]";
+        }
+      }
+    }
+  }
+}
+
 TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
   std::mt19937 draw(3);
   auto number = [&](float lo, float hi) {
