@@ -1,6 +1,7 @@
 #include "race/car_pointer_script.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 namespace {
 
 const engine::quat kQuarterTurn = engine::AngleAxis(90.0f, engine::kForward);
+const engine::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -18,6 +20,21 @@ bool SameBits(const T& a, const T& b) {
 }
 
 }  // namespace
+
+bool MapMarkerPose::TiltReadsAsNone(const engine::Transform& marker,
+                                    const engine::Transform* parent, bool parentStill) const {
+  // The marker still has the turn it was given, under no parent or one not turned at all, and
+  // that turn is heading x no tilt x quarter turn: (w, x, x, w) with no zero part. Normalising
+  // scales both pairs alike, the parent's identity and its inverse leave parts that are not
+  // zero as they are, so the rotation read back is (w', x', x', w') as well. Its x tilt then
+  // reads asin(-2 (x' w' - w' x')): the two products are the same bits, and the tilt is -0.
+  if (!parentStill || !SameBits(marker.localRotation(), localTurn_)) return false;
+  if (parent != nullptr && !SameBits(parentTurn_, kNoTurn)) return false;
+  const engine::quat& t = turn_;
+  const bool paired = std::bit_cast<std::uint32_t>(t.x) == std::bit_cast<std::uint32_t>(t.y) &&
+                      std::bit_cast<std::uint32_t>(t.w) == std::bit_cast<std::uint32_t>(t.z);
+  return paired && t.w != 0.0f && t.x != 0.0f && std::isfinite(t.w) && std::isfinite(t.x);
+}
 
 void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* bus, float height) {
   if (bus == nullptr) return;
@@ -40,9 +57,17 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
   // The same turn as setting the angles (tilt, heading, 90), in the same order of products.
   // Each angle is read again only when the rotation it is read from changed, bit for bit.
   bool turned = !known_;
-  const engine::quat own = marker.rotation();
-  if (turned || !SameBits(own, ownSeen_)) {
+  if (known_ && TiltReadsAsNone(marker, parent, parentStill)) {
+    if (std::bit_cast<std::uint32_t>(tilt_) != std::bit_cast<std::uint32_t>(-0.0f)) {
+      tilt_ = -0.0f;
+      tiltTurn_ = engine::AngleAxis(tilt_, engine::kRight);
+      ownKnown_ = false;  // the tilt is no longer the one read from ownSeen_
+      turned = true;
+    }
+  } else if (const engine::quat own = marker.rotation();
+             turned || !ownKnown_ || !SameBits(own, ownSeen_)) {
     ownSeen_ = own;
+    ownKnown_ = true;
     const float tilt = engine::EulerPitch(own);
     if (turned || std::bit_cast<std::uint32_t>(tilt) != std::bit_cast<std::uint32_t>(tilt_)) {
       tilt_ = tilt;

@@ -16,6 +16,10 @@ class MapMarkerPose {
   void Follow(engine::Transform& marker, const engine::GameObject* bus, float height);
 
  private:
+  // Whether the tilt read back from the marker's rotation is known to be exactly -0.
+  bool TiltReadsAsNone(const engine::Transform& marker, const engine::Transform* parent,
+                       bool parentStill) const;
+
   bool known_ = false;
   // What the marker was last set from and what it kept of it.
   const engine::Transform* parent_ = nullptr;
@@ -24,6 +28,7 @@ class MapMarkerPose {
   engine::vec3 at_{0.0f};
   engine::vec3 localAt_{0.0f};
   engine::quat localTurn_ = engine::kIdentity;
+  bool ownKnown_ = false;
   engine::quat ownSeen_ = engine::kIdentity;  // the marker's rotation the tilt was read from
   float tilt_ = 0.0f;
   engine::quat tiltTurn_ = engine::kIdentity;

@@ -341,19 +341,24 @@ TEST_F(InstrumentsTest, MapMarkerKeepingItsWorkReadsAsOneWorkedOutAfreshEveryFra
   auto number = [&](float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(draw);
   };
-  for (int frame = 0; frame < 600; ++frame) {
+  for (int frame = 0; frame < 3000; ++frame) {
     const int what = static_cast<int>(draw() % 12);
     if (what < 3) {
+      // Headings at random, or ones where a part of the turn is zero or nearly.
+      const float edges[] = {0.0f, -0.0f, 180.0f, -180.0f, 90.0f, 360.0f, 1e-6f, -1e-30f};
+      const float yaw = draw() % 3 == 0 ? edges[draw() % 8] : number(-180, 180);
       bus.transform().SetPosition({number(-300, 300), 0.5f, number(-300, 300)});
-      bus.transform().SetRotation(engine::Euler(0.0f, number(-180, 180), 0.0f));
+      bus.transform().SetRotation(engine::Euler(0.0f, yaw, 0.0f));
     } else if (what == 3) {
       bus.transform().SetPosition(bus.transform().position() + engine::vec3{1, 0, 0});
     } else if (what == 4) {
       const engine::vec3 to{number(-5, 5), number(-5, 5), number(-5, 5)};
       bothViews([&](engine::Transform& t) { t.SetPosition(to); });
     } else if (what == 5) {
-      const float yaw = number(-10, 10);
-      bothViews([&](engine::Transform& t) { t.SetEulerAngles({0, yaw, 0}); });
+      // Turned or tilted a little, or not turned at all (the map's own way).
+      const bool turn = draw() % 2 == 0;
+      const engine::vec3 angles{turn ? number(-10, 10) : 0.0f, turn ? number(-10, 10) : 0.0f, 0};
+      bothViews([&](engine::Transform& t) { t.SetEulerAngles(angles); });
     } else if (what == 6) {
       const float tilt = number(-40, 40);
       both([&](engine::Transform& t) { t.SetLocalEulerAngles({tilt, 0, 0}); });
