@@ -28,13 +28,7 @@ quat AngleAxis(float degrees, vec3 axis) {
 }
 
 quat Euler(float xDegrees, float yDegrees, float zDegrees) {
-  // A bus on the ground turns about y alone: the other two are what AngleAxis gives for no
-  // turn, without the call, and multiplied in as before.
-  const quat x = std::bit_cast<std::uint32_t>(xDegrees) == 0u ? quat(1.0f, kRight * 0.0f)
-                                                              : AngleAxis(xDegrees, kRight);
-  const quat z = std::bit_cast<std::uint32_t>(zDegrees) == 0u ? quat(1.0f, kForward * 0.0f)
-                                                              : AngleAxis(zDegrees, kForward);
-  return AngleAxis(yDegrees, kUp) * x * z;
+  return AngleAxis(yDegrees, kUp) * AngleAxis(xDegrees, kRight) * AngleAxis(zDegrees, kForward);
 }
 
 float EulerPitch(const quat& q) {
