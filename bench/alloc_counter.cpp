@@ -6,9 +6,11 @@
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
+thread_local std::uint64_t ownAllocations = 0;
 
 void* Allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++ownAllocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -17,6 +19,9 @@ void* Allocate(std::size_t size) {
 namespace bench {
 std::uint64_t Allocations() {
   return allocations.load(std::memory_order_relaxed);
+}
+std::uint64_t ThisThreadAllocations() {
+  return ownAllocations;
 }
 }  // namespace bench
 

@@ -21,13 +21,16 @@ inline app::GameOptions HeadlessOptions() {
   return options;
 }
 
-// Times one frame per iteration and counts its heap allocations ("allocs_per_frame"). Every
+// Times one frame per iteration and counts its heap allocations ("allocs_per_frame"); those
+// the advertising service's thread makes meanwhile are counted apart
+// ("other_thread_allocs_per_frame"): a banner it refreshes writes its status lines. Every
 // `framesPerRun` frames `restart()` sets the run up again, untimed; false stops with an error.
 template <class Restart>
 void TimeSteadyFrames(benchmark::State& state, engine::Engine& engine, int framesPerRun,
                       Restart restart) {
   int frames = framesPerRun;
   std::uint64_t allocations = 0;
+  std::uint64_t otherThreads = 0;
   std::uint64_t measured = 0;
   for (auto _ : state) {
     if (frames == framesPerRun) {
@@ -43,12 +46,15 @@ void TimeSteadyFrames(benchmark::State& state, engine::Engine& engine, int frame
     AllocationScope scope;
     engine.Step(kFrame);
     allocations += scope.Count();
+    otherThreads += scope.OtherThreads();
     ++measured;
     ++frames;
   }
   if (measured > 0) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(measured);
+    state.counters["other_thread_allocs_per_frame"] =
+        static_cast<double>(otherThreads) / static_cast<double>(measured);
   }
 }
 
