@@ -6,6 +6,7 @@
 namespace engine {
 
 class Behaviour;
+class Collider;
 class GameObject;
 class Script;
 class Transform;
@@ -25,6 +26,7 @@ class Component {
   // every component it switches on or off, and a cast that fails walks the class tree.
   Behaviour* asBehaviour() const { return behaviour_; }
   Script* asScript() const { return script_; }
+  Collider* asCollider() const { return collider_; }
 
  protected:
   Component() = default;
@@ -40,6 +42,7 @@ class Component {
  protected:
   Behaviour* behaviour_ = nullptr;
   Script* script_ = nullptr;
+  Collider* collider_ = nullptr;
 };
 
 // A component that can be switched on and off on its own, and hears its object's life.

@@ -115,7 +115,7 @@ void Engine::Attach(GameObject& object, Component& component) {
       for (auto& words : ticking_) words.push_back(0);
     }
   }
-  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+  if (Collider* collider = component.collider_) {
     collider->colliderId_ = nextColliderId_++;
     colliders_.push_back(collider);
   }
@@ -229,7 +229,7 @@ void Engine::ForgetComponent(Component& component) {
     scriptsRemoved_ = true;
     std::replace(startQueue_.begin(), startQueue_.end(), script, static_cast<Script*>(nullptr));
   }
-  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+  if (Collider* collider = component.collider_) {
     std::erase(colliders_, collider);
     std::erase_if(contacts_,
                   [collider](const Contact& c) { return c.a == collider || c.b == collider; });
@@ -641,7 +641,7 @@ void Engine::Contacts() {
     auto tell = [&](GameObject& object) {
       auto& components = object.components_;
       for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* s = dynamic_cast<Script*>(components[i].get());
+        Script* s = components[i]->asScript();
         if (s == nullptr || !s->live_) continue;
         if (phase == Phase::Enter) s->OnTriggerEnter(other);
         if (phase == Phase::Stay) s->OnTriggerStay(other);

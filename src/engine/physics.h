@@ -23,7 +23,7 @@ class Collider : public Behaviour {
  public:
   enum class Shape { None, Box, Sphere };
 
-  Collider() = default;
+  Collider() { collider_ = this; }
 
   bool isTrigger = false;
   vec3 center{0.0f};  // in the object's own coordinates
@@ -39,7 +39,7 @@ class Collider : public Behaviour {
   const std::string& tag() const;
 
  protected:
-  explicit Collider(Shape shape) : shape_(shape) {}
+  explicit Collider(Shape shape) : shape_(shape) { collider_ = this; }
 
  private:
   friend class Engine;
