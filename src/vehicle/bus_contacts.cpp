@@ -2,6 +2,7 @@
 // itself and any bus it overlaps apart; the order is the engine's script order, so a run
 // with the same seed is the same run.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -103,7 +104,6 @@ class BusGrid {
     vec2 at;  // the `ground_` it is filed by; not a number before it has one
     int cx = 0, cz = 0;
     int bucket = -1, next = -1, prev = -1;
-    std::uint32_t seen = 0;  // the look that last took it
     bool loose = false;
     bool awake = false;    // loose and, when the loose ones were last sorted, active
     bool scanned = false;  // on `scan_`
@@ -117,6 +117,8 @@ class BusGrid {
   bool StillLoose(const Entry& e) const;
   void SortLoose();
   void Take(int slot);
+  // Reads the marks into `found_` in order, but for `own` and those up to `after`.
+  void Gather(int after, int own);
   void Scan(int slot);
 
   const engine::Engine* engine_;
@@ -131,7 +133,7 @@ class BusGrid {
   // Spare buses never stepped, inactive from the start, are not on it.
   std::vector<int> scan_;
   std::vector<int> found_;
-  std::uint32_t stamp_ = 0;
+  std::vector<std::uint64_t> marks_;  // a bit per bus: taken by the look under way
   float widest_ = 0.0f;
 };
 
@@ -187,6 +189,7 @@ void BusGrid::Join(VehicleController& bus) {
   grid->loose_.reserve(grid->entries_.size());
   grid->looseAwake_.reserve(grid->entries_.size());
   grid->scan_.reserve(grid->entries_.size());
+  grid->marks_.resize((grid->entries_.size() + 63) / 64);
   if (grid->heads_.size() < 2 * grid->entries_.size()) grid->Rehash();
   grid->MarkLoose(bus);  // not stepped yet
 }
@@ -208,6 +211,7 @@ void BusGrid::Leave(VehicleController& bus) {
     if (entries[s].loose) grid->loose_.push_back(static_cast<int>(s));
     if (entries[s].scanned) grid->scan_.push_back(static_cast<int>(s));
   }
+  grid->marks_.assign((entries.size() + 63) / 64, 0);
   grid->awakeStamp_ = 0;
   grid->Rehash();
 }
@@ -317,14 +321,26 @@ void BusGrid::Scan(int slot) {
   scan_.insert(std::upper_bound(scan_.begin(), scan_.end(), slot), slot);
 }
 
-// A short found list keeps its order as it grows, each place going straight where it belongs;
-// a long one is sorted at the end.
+// The found buses are marked on a bit per bus and read back in order: the fleet order
+// comes for free, with no sorting of what the cells gave in their own order.
 void BusGrid::Take(int slot) {
-  entries_[static_cast<std::size_t>(slot)].seen = stamp_;
-  found_.push_back(slot);
-  if (found_.size() > 16) return;  // sorted whole at the end
-  for (std::size_t i = found_.size() - 1; i > 0 && found_[i - 1] > slot; --i) {
-    std::swap(found_[i - 1], found_[i]);
+  marks_[static_cast<std::size_t>(slot) >> 6] |= std::uint64_t{1} << (slot & 63);
+}
+
+void BusGrid::Gather(int after, int own) {
+  if (own >= 0) marks_[static_cast<std::size_t>(own) >> 6] &= ~(std::uint64_t{1} << (own & 63));
+  // Everything up to `after` has had its turn with this bus already.
+  std::size_t w = 0;
+  if (after >= 0) {
+    w = static_cast<std::size_t>(after) >> 6;
+    const int bit = after & 63;
+    marks_[w] &= bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+  }
+  for (; w < marks_.size(); ++w) {
+    for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1) {
+      found_.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
+    }
+    marks_[w] = 0;
   }
 }
 
@@ -363,28 +379,22 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     }
     return found_;
   }
-  if (++stamp_ == 0) {
-    for (Entry& e : entries_) e.seen = 0;
-    stamp_ = 1;
-  }
+  // A bus met twice (two cells of the look in one bucket) is marked twice, which is once;
+  // the marks sort out the rest too: this bus and those up to `after`.
   for (int cx = x0; cx <= x1; ++cx) {
     for (int cz = z0; cz <= z1; ++cz) {
       for (int s = heads_[Bucket(cx, cz)]; s >= 0;) {
         const Entry& e = entries_[static_cast<std::size_t>(s)];
-        if (s > after && e.seen != stamp_ && std::abs(e.at.x - at.x) <= radius &&
-            std::abs(e.at.y - at.y) <= radius && s != own) {
-          Take(s);
-        }
+        if (std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius) Take(s);
         s = e.next;
       }
     }
   }
   // The loose ones wherever they stand; those that step themselves again are filed.
   for (const int s : looseAwake_) {
-    const Entry& e = entries_[static_cast<std::size_t>(s)];
-    if (s > after && e.seen != stamp_ && s != own && StillLoose(e)) Take(s);
+    if (StillLoose(entries_[static_cast<std::size_t>(s)])) Take(s);
   }
-  if (found_.size() > 16) std::sort(found_.begin(), found_.end());
+  Gather(after, own);
   return found_;
 }
 
