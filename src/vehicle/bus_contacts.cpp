@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
@@ -96,7 +97,7 @@ class BusGrid {
   void MarkLoose(VehicleController& bus);
   // In the order the buses were made, the places after `after` of every bus but `self` that
   // may stand within `radius` of `at` on either axis. Kept until the next look.
-  const std::vector<int>& Near(const VehicleController& self, vec2 at, float radius, int after);
+  std::span<const int> Near(const VehicleController& self, vec2 at, float radius, int after);
 
  private:
   struct Entry {
@@ -117,8 +118,9 @@ class BusGrid {
   bool StillLoose(const Entry& e) const;
   void SortLoose();
   void Take(int slot);
-  // Reads the marks into `found_` in order, but for `own` and those up to `after`.
-  void Gather(int after, int own);
+  // Reads the marks into `found_` in order, but for `own` and those up to `after`, and
+  // clears them; the count read.
+  int Gather(int after, int own);
   void Scan(int slot);
 
   const engine::Engine* engine_;
@@ -132,7 +134,7 @@ class BusGrid {
   // In order, the buses that have been filed or found awake: the only ones a look can take.
   // Spare buses never stepped, inactive from the start, are not on it.
   std::vector<int> scan_;
-  std::vector<int> found_;
+  std::vector<int> found_;            // room for every bus; a look fills the first places
   std::vector<std::uint64_t> marks_;  // a bit per bus: taken by the look under way
   float widest_ = 0.0f;
 };
@@ -185,7 +187,7 @@ void BusGrid::Join(VehicleController& bus) {
   // Filed nowhere until it has a place: a crowd of buses not yet stepped (the spare ones of a
   // race) would all be filed where they were made.
   grid->entries_.push_back({&bus, vec2{std::numeric_limits<float>::quiet_NaN()}});
-  grid->found_.reserve(grid->entries_.size());
+  grid->found_.resize(grid->entries_.size());
   grid->loose_.reserve(grid->entries_.size());
   grid->looseAwake_.reserve(grid->entries_.size());
   grid->scan_.reserve(grid->entries_.size());
@@ -211,6 +213,7 @@ void BusGrid::Leave(VehicleController& bus) {
     if (entries[s].loose) grid->loose_.push_back(static_cast<int>(s));
     if (entries[s].scanned) grid->scan_.push_back(static_cast<int>(s));
   }
+  grid->found_.resize(entries.size());
   grid->marks_.assign((entries.size() + 63) / 64, 0);
   grid->awakeStamp_ = 0;
   grid->Rehash();
@@ -327,36 +330,42 @@ void BusGrid::Take(int slot) {
   marks_[static_cast<std::size_t>(slot) >> 6] |= std::uint64_t{1} << (slot & 63);
 }
 
-void BusGrid::Gather(int after, int own) {
-  if (own >= 0) marks_[static_cast<std::size_t>(own) >> 6] &= ~(std::uint64_t{1} << (own & 63));
+int BusGrid::Gather(int after, int own) {
+  std::uint64_t* const marks = marks_.data();
+  if (own >= 0) marks[own >> 6] &= ~(std::uint64_t{1} << (own & 63));
   // Everything up to `after` has had its turn with this bus already.
   std::size_t w = 0;
   if (after >= 0) {
-    w = static_cast<std::size_t>(after) >> 6;
-    const int bit = after & 63;
-    marks_[w] &= bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+    const auto last = static_cast<std::size_t>(after) >> 6;
+    for (; w < last; ++w) marks[w] = 0;
+    marks[w] &= ~std::uint64_t{0} << (after & 63) << 1;  // the top bit too for bit 63
   }
+  int* const out = found_.data();
+  int count = 0;
   for (; w < marks_.size(); ++w) {
-    for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1) {
-      found_.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
+    std::uint64_t bits = marks[w];
+    marks[w] = 0;
+    for (; bits != 0; bits &= bits - 1) {
+      out[count++] = static_cast<int>(w * 64) + std::countr_zero(bits);
     }
-    marks_[w] = 0;
   }
+  return count;
 }
 
-const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, float radius,
-                                      int after) {
-  found_.clear();
+std::span<const int> BusGrid::Near(const VehicleController& self, vec2 at, float radius,
+                                   int after) {
   const int n = static_cast<int>(entries_.size());
   const bool everyBus =
       VehicleController::contactsWithEveryBus || !(radius <= 4.0f * kCell) || !InBounds(at);
   if (!everyBus && (awakeStamp_ == 0 || awakeStamp_ != engine_->structureStamp())) SortLoose();
   const int own = self.grid_ == this ? self.gridSlot_ : -1;
   if (everyBus) {
+    int* const out = found_.data();
+    int count = 0;
     for (int s = after + 1; s < n; ++s) {
-      if (s != own) found_.push_back(s);
+      if (s != own) out[count++] = s;
     }
-    return found_;
+    return {out, static_cast<std::size_t>(count)};
   }
   // A few buses are read one after the other, as are the buses of a look that would take
   // more cells than there are buses to read.
@@ -371,13 +380,15 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
     inTurn = (x1 - x0 + 1) * (z1 - z0 + 1) > few;
   }
   if (inTurn) {
+    int* const out = found_.data();
+    int count = 0;
     for (const int s : scan_) {
       if (s <= after) continue;
       const Entry& e = entries_[static_cast<std::size_t>(s)];
       const bool near = std::abs(e.at.x - at.x) <= radius && std::abs(e.at.y - at.y) <= radius;
-      if ((near || (e.awake && StillLoose(e))) && s != own) found_.push_back(s);
+      if ((near || (e.awake && StillLoose(e))) && s != own) out[count++] = s;
     }
-    return found_;
+    return {out, static_cast<std::size_t>(count)};
   }
   // A bus met twice (two cells of the look in one bucket) is marked twice, which is once;
   // the marks sort out the rest too: this bus and those up to `after`.
@@ -394,8 +405,7 @@ const std::vector<int>& BusGrid::Near(const VehicleController& self, vec2 at, fl
   for (const int s : looseAwake_) {
     if (StillLoose(entries_[static_cast<std::size_t>(s)])) Take(s);
   }
-  Gather(after, own);
-  return found_;
+  return {found_.data(), static_cast<std::size_t>(Gather(after, own))};
 }
 
 VehicleController::VehicleController() {
@@ -488,17 +498,17 @@ void VehicleController::ResolveContacts() {
   const float radius =
       (Length() * 0.5f + Width() * 0.5f + grid->widest()) * 1.001f + kMargin + 0.1f;
   vec2 from = GroundNow();
-  const std::vector<int>* near = &grid->Near(*this, from, radius, -1);
+  std::span<const int> near = grid->Near(*this, from, radius, -1);
   std::size_t k = 0;
-  while (k < near->size()) {
-    const int slot = (*near)[k++];
+  while (k < near.size()) {
+    const int slot = near[k++];
     VehicleController& other = grid->bus(slot);
     if (!other.solid || !other.gameObject().activeInHierarchy()) continue;
     PushApart(other);
     const vec2 moved = GroundNow() - from;
     if (!(std::abs(moved.x) <= kMargin && std::abs(moved.y) <= kMargin)) {
       from = GroundNow();
-      near = &grid->Near(*this, from, radius, slot);
+      near = grid->Near(*this, from, radius, slot);
       k = 0;
     }
   }
