@@ -118,9 +118,6 @@ class BusGrid {
   bool StillLoose(const Entry& e) const;
   void SortLoose();
   void Take(int slot);
-  // Reads the marks into `found_` in order, but for `own` and those up to `after`, and
-  // clears them; the count read.
-  int Gather(int after, int own);
   void Scan(int slot);
 
   const engine::Engine* engine_;
@@ -330,28 +327,6 @@ void BusGrid::Take(int slot) {
   marks_[static_cast<std::size_t>(slot) >> 6] |= std::uint64_t{1} << (slot & 63);
 }
 
-int BusGrid::Gather(int after, int own) {
-  std::uint64_t* const marks = marks_.data();
-  if (own >= 0) marks[own >> 6] &= ~(std::uint64_t{1} << (own & 63));
-  // Everything up to `after` has had its turn with this bus already.
-  std::size_t w = 0;
-  if (after >= 0) {
-    const auto last = static_cast<std::size_t>(after) >> 6;
-    for (; w < last; ++w) marks[w] = 0;
-    marks[w] &= ~std::uint64_t{0} << (after & 63) << 1;  // the top bit too for bit 63
-  }
-  int* const out = found_.data();
-  int count = 0;
-  for (; w < marks_.size(); ++w) {
-    std::uint64_t bits = marks[w];
-    marks[w] = 0;
-    for (; bits != 0; bits &= bits - 1) {
-      out[count++] = static_cast<int>(w * 64) + std::countr_zero(bits);
-    }
-  }
-  return count;
-}
-
 std::span<const int> BusGrid::Near(const VehicleController& self, vec2 at, float radius,
                                    int after) {
   const int n = static_cast<int>(entries_.size());
@@ -405,7 +380,25 @@ std::span<const int> BusGrid::Near(const VehicleController& self, vec2 at, float
   for (const int s : looseAwake_) {
     if (StillLoose(entries_[static_cast<std::size_t>(s)])) Take(s);
   }
-  return {found_.data(), static_cast<std::size_t>(Gather(after, own))};
+  // The marks read back in order, but for this bus and those up to `after`, and cleared.
+  std::uint64_t* const marks = marks_.data();
+  if (own >= 0) marks[own >> 6] &= ~(std::uint64_t{1} << (own & 63));
+  std::size_t w = 0;
+  if (after >= 0) {
+    const auto last = static_cast<std::size_t>(after) >> 6;
+    for (; w < last; ++w) marks[w] = 0;
+    marks[w] &= ~std::uint64_t{0} << (after & 63) << 1;  // the top bit too for bit 63
+  }
+  int* const out = found_.data();
+  int count = 0;
+  for (const std::size_t words = marks_.size(); w < words; ++w) {
+    std::uint64_t bits = marks[w];
+    marks[w] = 0;
+    for (; bits != 0; bits &= bits - 1) {
+      out[count++] = static_cast<int>(w * 64) + std::countr_zero(bits);
+    }
+  }
+  return {out, static_cast<std::size_t>(count)};
 }
 
 VehicleController::VehicleController() {
