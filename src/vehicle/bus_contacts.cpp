@@ -490,17 +490,26 @@ void VehicleController::ResolveContacts() {
   // rest of the reach is for rounding.
   const float radius =
       (Length() * 0.5f + Width() * 0.5f + grid->widest()) * 1.001f + kMargin + 0.1f;
-  vec2 from = GroundNow();
+  // Most buses a look finds are out of reach, and are told apart here from where this bus
+  // stands now, which only its pushes change. A bus out of reach leaves it where it was, so
+  // there is nothing to look again for then.
+  const float ra = Width() * 0.5f, length = Length();
+  vec2 here = GroundNow(), from = here;
   std::span<const int> near = grid->Near(*this, from, radius, -1);
   std::size_t k = 0;
   while (k < near.size()) {
     const int slot = near[k++];
     VehicleController& other = grid->bus(slot);
     if (!other.solid || !other.gameObject().activeInHierarchy()) continue;
-    PushApart(other);
-    const vec2 moved = GroundNow() - from;
+    const float rb = other.Width() * 0.5f;
+    const float reach = (length + other.Length()) * 0.5f + ra + rb;
+    const vec2 d = other.GroundNow() - here;
+    if (glm::dot(d, d) > reach * reach) continue;
+    PushApart(other, ra, rb);
+    here = GroundNow();
+    const vec2 moved = here - from;
     if (!(std::abs(moved.x) <= kMargin && std::abs(moved.y) <= kMargin)) {
-      from = GroundNow();
+      from = here;
       near = grid->Near(*this, from, radius, slot);
       k = 0;
     }
@@ -513,13 +522,7 @@ vec2 VehicleController::GroundNow() const {
   return Ground(transform().position());
 }
 
-void VehicleController::PushApart(VehicleController& other) {
-  const float ra = Width() * 0.5f, rb = other.Width() * 0.5f;
-  const float reach = (Length() + other.Length()) * 0.5f + ra + rb;
-  {
-    const vec2 d = other.GroundNow() - GroundNow();
-    if (glm::dot(d, d) > reach * reach) return;
-  }
+void VehicleController::PushApart(VehicleController& other, float ra, float rb) {
   engine::Transform& ta = transform();
   engine::Transform& tb = other.transform();
   const vec2 pa = Ground(ta.position()), pb = Ground(tb.position());

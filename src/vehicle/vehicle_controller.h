@@ -97,7 +97,9 @@ class VehicleController : public engine::Script {
   friend class BusGrid;
   // Pushes this bus and every other solid bus it overlaps apart (bus_contacts.cpp).
   void ResolveContacts();
-  void PushApart(VehicleController& other);
+  // For a bus within reach of this one (as their filed places tell); `ra` and `rb` are the
+  // two half widths.
+  void PushApart(VehicleController& other, float ra, float rb);
   // Files the bus where `ground_` now says; called whenever `ground_` changes.
   void Filed();
   float Width() const;

@@ -283,8 +283,9 @@ TEST(BusContactsTest, ACrowdIsPushedApartAsWhenEveryBusLooksAtEveryOther) {
     vehicle::VehicleController::ResetForTests();
     return result;
   };
-  // A small field is read bus by bus, a big one by the cells.
-  for (int crowd : {12, 48}) {
+  // A small field is read bus by bus, a big one by the cells, and a bigger one than a word
+  // of marks holds with them.
+  for (int crowd : {12, 48, 80}) {
     SCOPED_TRACE(crowd);
     const Run reference = run(crowd, true, true);
     const Run near = run(crowd, false, true);
