@@ -118,6 +118,8 @@ class BusGrid {
   bool StillLoose(const Entry& e) const;
   void SortLoose();
   void Take(int slot);
+  // Files a bus whose `at` is set anew in its cell, or as loose.
+  void Refile(VehicleController& bus);
   void Scan(int slot);
 
   const engine::Engine* engine_;
@@ -259,11 +261,23 @@ void BusGrid::Rehash() {
   }
 }
 
+// Mostly a bus is filed again in the cell it was in: that is all that is done here, and the
+// rest is left to Refile.
 void BusGrid::File(VehicleController& bus) {
   const int slot = bus.gridSlot_;
   Entry& e = entries_[static_cast<std::size_t>(slot)];
   e.at = bus.ground_;
   widest_ = std::max(widest_, bus.Length() * 0.5f + bus.Width() * 0.5f);
+  if (e.bucket >= 0 && e.scanned && InBounds(e.at) && CellOf(e.at.x) == e.cx &&
+      CellOf(e.at.y) == e.cz) {
+    return;
+  }
+  Refile(bus);
+}
+
+void BusGrid::Refile(VehicleController& bus) {
+  const int slot = bus.gridSlot_;
+  Entry& e = entries_[static_cast<std::size_t>(slot)];
   if (!InBounds(e.at)) {
     Unlink(slot);
     MarkLoose(bus);
