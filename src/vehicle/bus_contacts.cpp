@@ -2,6 +2,7 @@
 // itself and any bus it overlaps apart; the order is the engine's script order, so a run
 // with the same seed is the same run.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -530,6 +531,19 @@ void VehicleController::ResolveContacts() {
   }
 }
 
+// A bus in a crowd meets several buses in a step, and one driving straight keeps its rotation
+// from step to step: the way it faces is worked out again only for a rotation not seen last.
+vec2 VehicleController::Facing() const {
+  const engine::quat q = transform().rotation();
+  using Bits = std::array<std::uint32_t, 4>;
+  if (!facingKnown_ || std::bit_cast<Bits>(q) != std::bit_cast<Bits>(facingOf_)) {
+    facing_ = Forward(transform());
+    facingOf_ = q;
+    facingKnown_ = true;
+  }
+  return facing_;
+}
+
 // A bus that steps itself knows where it stands; one that does not (switched off) is asked.
 vec2 VehicleController::GroundNow() const {
   if (groundKnown_ && isActiveAndEnabled()) return ground_;
@@ -550,7 +564,7 @@ void VehicleController::PushApart(VehicleController& other, float ra, float rb) 
     if (InBounds(pa) && InBounds(pb) && glm::dot(d, d) > apart * apart) return;
   }
 
-  const vec2 fa = Forward(ta), fb = Forward(tb);
+  const vec2 fa = Facing(), fb = other.Facing();
   vec2 ca, cb;
   ClosestPoints(pa - fa * ha, pa + fa * ha, pb - fb * hb, pb + fb * hb, ca, cb);
   vec2 normal = cb - ca;  // from this bus towards the other

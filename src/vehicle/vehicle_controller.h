@@ -118,6 +118,11 @@ class VehicleController : public engine::Script {
   engine::vec2 ground_{0.0f};
   bool groundKnown_ = false;
   engine::vec2 GroundNow() const;
+  // The unit ground direction the bus faces, and the rotation it was worked out for.
+  engine::vec2 Facing() const;
+  mutable engine::quat facingOf_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable engine::vec2 facing_{0.0f};
+  mutable bool facingKnown_ = false;
   // The buses of the engine this bus was made in, and this bus's place among them.
   BusGrid* grid_ = nullptr;
   int gridSlot_ = -1;

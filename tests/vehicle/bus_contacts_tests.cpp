@@ -90,6 +90,27 @@ TEST(BusContactsTest, AHeadOnContactTakesTheSpeedAndRunsTheSameEveryTime) {
   EXPECT_EQ(first.b.position(), again.b.position());
 }
 
+// A switched-off bus turned by hand lies across the way it lay before: the buses round it
+// meet it as it lies now.
+TEST(BusContactsTest, AStandingBusTurnedByHandIsMetAsItNowLies) {
+  SceneTest scene;
+  Bus idle, standing;
+  scene.Load([&](engine::Engine& e) {
+    idle = MakeBus(e, {0, 0}, 0, false);  // steps, with no throttle
+    standing = MakeBus(e, {7, 0}, 0, false);
+    standing.controller->SetEnabled(false);
+  });
+  // Side by side and a gap apart: close enough to be looked at closely, not touching.
+  for (int i = 0; i < 3; ++i) scene.engine().Step(1.0 / 60.0);
+  ASSERT_EQ(standing.position(), (engine::vec3{7.0f, 0.0f, 0.0f}));
+  ASSERT_EQ(idle.position(), (engine::vec3{0.0f, 0.0f, 0.0f}));
+  // Across the way, its near end reaches within a width of the other bus.
+  standing.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+  scene.engine().Step(1.0 / 60.0);
+  EXPECT_GT(standing.position().x, 7.0f);
+  EXPECT_LT(idle.position().x, 0.0f);
+}
+
 TEST(BusContactsTest, ABusOffTheRoadIsSlowerThanOneOnIt) {
   SceneTest scene;
   Bus onRoad, offRoad;
