@@ -456,7 +456,9 @@ float VehicleController::Length() const {
 // is mostly on that leg or the next.
 bool VehicleController::offRoad() const {
   if (road == nullptr || road->roadWidth <= 0.0f) return false;
-  const int n = road->size();
+  // The route's points, read straight: every leg looked at ends at one of them.
+  const std::vector<engine::Transform*>& points = road->transform().children();
+  const int n = static_cast<int>(points.size());
   if (n < 2) return false;
   const float half = road->roadWidth * 0.5f;
   // No distance is beyond an endless road (nor one of no width that is a number).
@@ -476,7 +478,8 @@ bool VehicleController::offRoad() const {
   }
   const vec2 p = Ground(transform().position());
   auto onLeg = [&](int leg) {
-    const vec2 a = Ground(road->point(leg - 1)), b = Ground(road->point(leg));
+    const vec2 a = Ground(points[static_cast<std::size_t>(leg > 0 ? leg - 1 : n - 1)]->position());
+    const vec2 b = Ground(points[static_cast<std::size_t>(leg)]->position());
     const vec2 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
