@@ -457,7 +457,7 @@ float VehicleController::Length() const {
 bool VehicleController::offRoad() const {
   if (road == nullptr || road->roadWidth <= 0.0f) return false;
   // The route's points, read straight: every leg looked at ends at one of them.
-  const std::vector<engine::Transform*>& points = road->transform().children();
+  const std::vector<engine::Transform*>& points = road->points();
   const int n = static_cast<int>(points.size());
   if (n < 2) return false;
   const float half = road->roadWidth * 0.5f;

@@ -21,6 +21,8 @@ class WaypointRoute : public engine::Component {
   float roadWidth = 0.0f;
 
   int size() const { return Self().childCount(); }
+  // The points' transforms, in order.
+  const std::vector<engine::Transform*>& points() const { return Self().children(); }
   engine::Transform& waypoint(int index) const;
   // World position of point `index`, taken modulo the number of points; a route without
   // points answers with its own position.
