@@ -1,7 +1,9 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -28,6 +30,7 @@ void Transform::Refresh() const {
     worldRotation_ = localRotation_;
   }
   inverseKnown_ = false;
+  originKnown_ = false;
   headingKnown_ = false;
   stale_ = false;
   if (parent_ != nullptr) parent_->childrenStale_ = false;
@@ -47,15 +50,55 @@ float Transform::heading() const {
   return heading_;
 }
 
+namespace {
+
+// What adding a zero of either sign leaves as it is: every finite value but -0 (-0 + +0 is +0).
+bool KeepsThroughZeros(float v) {
+  return std::isfinite(v) && std::bit_cast<std::uint32_t>(v) != 0x80000000u;
+}
+
+}  // namespace
+
+vec3 Transform::LocalPositionFor(vec3 world) const {
+  if (parent_ == nullptr) return world;
+  // Under a parent at +0, unturned: taking away +0 leaves every value as it is, and the
+  // inverse turn (1, -0, -0, -0) has a zero factor in every product but the value times 1,
+  // so each part comes out as the value plus zeros.
+  if (parent_->AtOrigin() && KeepsThroughZeros(world.x) && KeepsThroughZeros(world.y) &&
+      KeepsThroughZeros(world.z)) {
+    return world;
+  }
+  return parent_->InverseTransformPoint(world);
+}
+
+quat Transform::LocalRotationFor(quat unitWorld) const {
+  if (parent_ == nullptr) return unitWorld;
+  // The same as for the place: the product with (1, -0, -0, -0) is each part plus zeros.
+  // The normalising after it stays, since normalising twice is not always normalising once.
+  if (parent_->AtOrigin() && KeepsThroughZeros(unitWorld.w) && KeepsThroughZeros(unitWorld.x) &&
+      KeepsThroughZeros(unitWorld.y) && KeepsThroughZeros(unitWorld.z)) {
+    return glm::normalize(unitWorld);
+  }
+  return glm::normalize(parent_->inverseRotation() * unitWorld);
+}
+
 void Transform::SetPosition(vec3 world) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  localPosition_ = LocalPositionFor(world);
   Moved();
 }
 
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
   spins_ = 0;
-  localRotation_ = parent_ != nullptr ? glm::normalize(parent_->inverseRotation() * world) : world;
+  localRotation_ = LocalRotationFor(world);
+  Moved();
+}
+
+void Transform::SetPositionAndRotation(vec3 world, quat turn) {
+  // Neither depends on this transform's own pose, only on the parent's.
+  localPosition_ = LocalPositionFor(world);
+  spins_ = 0;
+  localRotation_ = LocalRotationFor(glm::normalize(turn));
   Moved();
 }
 

@@ -74,6 +74,9 @@ class Transform {
     return worldInverse_;
   }
   void SetRotation(quat world);
+  // Both at once, exactly as SetPosition then SetRotation: a bus or a map marker moved every
+  // step pays for one call and one look at its parent.
+  void SetPositionAndRotation(vec3 world, quat turn);
   vec3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(vec3 degrees) { SetRotation(Euler(degrees)); }
 
@@ -117,6 +120,22 @@ class Transform {
   void MarkSubtree();
   void Refresh() const;
   void ApplySpins() const;
+  // Whether the world pose is exactly +0 place and the unit turn (1, +0, +0, +0), as the
+  // race's folders of buses and map markers are: setting a world pose below it can then keep
+  // the values it is given (see SetPosition and SetRotation).
+  bool AtOrigin() const {
+    if (stale_) Refresh();
+    if (!originKnown_) {
+      const vec3 noPlace{0.0f};
+      const quat noTurn{1.0f, 0.0f, 0.0f, 0.0f};
+      atOrigin_ = std::memcmp(&worldPosition_, &noPlace, sizeof noPlace) == 0 &&
+                  std::memcmp(&worldRotation_, &noTurn, sizeof noTurn) == 0;
+      originKnown_ = true;
+    }
+    return atOrigin_;
+  }
+  vec3 LocalPositionFor(vec3 world) const;
+  quat LocalRotationFor(quat unitWorld) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -134,6 +153,8 @@ class Transform {
   // that refreshes clears it.
   mutable bool childrenStale_ = false;
   mutable bool inverseKnown_ = false;
+  mutable bool originKnown_ = false;
+  mutable bool atOrigin_ = false;
   mutable bool headingKnown_ = false;
   mutable float heading_ = 0.0f;
 };

@@ -134,8 +134,7 @@ void VehicleController::Move(const DriveCommand& command, float dt) {
   engine::vec3 p = t.position();
   p.x += std::sin(h) * speed_ * dt;
   p.z += std::cos(h) * speed_ * dt;
-  t.SetPosition(p);
-  t.SetRotation(HeadingRotation(heading));
+  t.SetPositionAndRotation(p, HeadingRotation(heading));
   ground_ = {p.x, p.z};
   groundKnown_ = true;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -361,6 +362,46 @@ TEST(TransformSpinTest, WaitingSpinsReadExactlyAsTurnsMadeAtOnce) {
     }
   }
   EXPECT_TRUE(SameBits(eager.wheel->localRotation(), lazy.wheel->localRotation()));
+}
+
+// Bits alike, or both NaN: which NaN comes out of a product of two is the compiler's choice.
+bool Alike(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) ||
+         std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Under a folder at the origin, unturned, a world pose set on a child is kept as given where
+// that is what taking away the folder's pose gives, and worked out where it is not: a -0 comes
+// back +0, and a NaN or an infinity spreads into the other parts.
+TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputation) {
+  Engine engine;
+  GameObject& folder = engine.CreateObject("folder");
+  GameObject& child = engine.CreateObject("child", &folder);
+  GameObject& both = engine.CreateObject("both", &folder);
+  const Transform& f = folder.transform();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<vec3> places = {
+      {12.5f, -3.0f, 7.25f}, {0.0f, 0.0f, 0.0f},  {-0.0f, 1.0f, 1.0f},
+      {2.0f, -0.0f, -5.0f},  {3.0f, 4.0f, -0.0f}, {nan, 1.0f, 2.0f},
+      {1.0f, 2.0f, inf},     {-inf, 0.5f, 0.0f},  {1e-42f, -1e38f, 3.0f}};
+  const std::vector<quat> turns = {AngleAxis(37.0f, kUp),         quat(0.6f, 0.0f, 0.8f, 0.0f),
+                                   quat(0.6f, -0.0f, 0.8f, 0.0f), quat(1.0f, 0.0f, 0.0f, -0.0f),
+                                   quat(-0.0f, 1.0f, 0.0f, 0.0f), quat(0.5f, nan, 0.5f, 0.5f),
+                                   quat(0.5f, 0.5f, inf, 0.5f),   quat(0.9f, 0.1f, -0.3f, 0.2f)};
+  for (std::size_t i = 0; i < std::max(places.size(), turns.size()); ++i) {
+    const vec3 at = places[i % places.size()];
+    const quat turn = turns[i % turns.size()];
+    child.transform().SetPosition(at);
+    child.transform().SetRotation(turn);
+    both.transform().SetPositionAndRotation(at, turn);
+    const vec3 wantAt = f.InverseTransformPoint(at);
+    const quat wantTurn = glm::normalize(f.inverseRotation() * glm::normalize(turn));
+    for (const Transform* t : {&child.transform(), &both.transform()}) {
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(t->localPosition()[k], wantAt[k])) << i << k;
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(Alike(t->localRotation()[k], wantTurn[k])) << i << k;
+    }
+  }
 }
 
 }  // namespace
