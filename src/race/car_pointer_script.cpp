@@ -49,6 +49,12 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
   const engine::quat parentTurn = parent != nullptr ? parent->rotation() : engine::kIdentity;
   const bool parentStill = known_ && parent == parent_ && SameBits(parentAt, parentAt_) &&
                            SameBits(parentTurn, parentTurn_);
+  // The last follow changed no turn, and everything it read is as it was: this one would read
+  // the same, work out the same and change nothing either.
+  if (settled_ && parentStill && SameBits(at, at_) && SameBits(marker.localPosition(), localAt_) &&
+      SameBits(marker.localRotation(), localTurn_) && SameBits(b.rotation(), busSeen_)) {
+    return;
+  }
   if (!parentStill || !SameBits(at, at_) || !SameBits(marker.localPosition(), localAt_)) {
     marker.SetPosition(at);
     at_ = at;
@@ -82,7 +88,8 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
     turned = true;
   }
   if (turned) turn_ = headingTurn_ * tiltTurn_ * kQuarterTurn;
-  if (turned || !parentStill || !SameBits(marker.localRotation(), localTurn_)) {
+  settled_ = !turned && parentStill && SameBits(marker.localRotation(), localTurn_);
+  if (!settled_) {
     marker.SetRotation(turn_);
     localTurn_ = marker.localRotation();
   }

@@ -21,6 +21,8 @@ class MapMarkerPose {
                        bool parentStill) const;
 
   bool known_ = false;
+  // The last follow left the marker's turn as it found it.
+  bool settled_ = false;
   // What the marker was last set from and what it kept of it.
   const engine::Transform* parent_ = nullptr;
   engine::vec3 parentAt_{0.0f};
