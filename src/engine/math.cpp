@@ -6,7 +6,6 @@
 #include <cstdint>
 
 namespace engine {
-namespace {
 
 float Wrap360(float degrees) {
   // Inside a turn either way the remainder is the angle itself, exactly: no division needed.
@@ -16,8 +15,6 @@ float Wrap360(float degrees) {
   if (d >= 360.0f - 1e-4f) d = 0.0f;
   return d;
 }
-
-}  // namespace
 
 quat AngleAxis(float degrees, vec3 axis) {
   // A unit axis is its own normal, and no turn needs no sine: both give what the full

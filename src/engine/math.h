@@ -29,6 +29,8 @@ vec3 EulerAngles(const quat& q);
 // One of those angles alone, exactly as EulerAngles gives it, for less work.
 float EulerPitch(const quat& q);  // about x
 float EulerYaw(const quat& q);    // about y, the heading
+// An angle in degrees as those give it, in [0, 360).
+float Wrap360(float degrees);
 quat AngleAxis(float degrees, vec3 axis);
 
 struct Color {

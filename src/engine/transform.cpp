@@ -40,14 +40,32 @@ void Transform::ApplySpins() const {
   for (; spins_ != 0; --spins_) localRotation_ = glm::normalize(localRotation_ * spinTurn_);
 }
 
+void Transform::KnowHeading(vec3 forward) const {
+  heading_ = glm::degrees(std::atan2(forward.x, forward.z));
+  headingKnown_ = true;
+}
+
 float Transform::heading() const {
   if (stale_) Refresh();
-  if (!headingKnown_) {
-    const vec3 f = worldRotation_ * kForward;
-    heading_ = glm::degrees(std::atan2(f.x, f.z));
-    headingKnown_ = true;
-  }
+  if (!headingKnown_) KnowHeading(worldRotation_ * kForward);
   return heading_;
+}
+
+float Transform::yaw() const {
+  if (stale_) Refresh();
+  // EulerYaw takes the atan2 of two entries of the normalised rotation's matrix, unless it
+  // looks straight up or down. For a turn about the up axis alone those are, often to the bit,
+  // the forward direction's x and z that the heading takes the atan2 of: then the two share it.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(worldRotation_));
+  if (std::abs(std::clamp(-m[2][1], -1.0f, 1.0f)) < 0.9999f) {
+    const vec3 f = worldRotation_ * kForward;
+    if (std::bit_cast<std::uint32_t>(f.x) == std::bit_cast<std::uint32_t>(m[2][0]) &&
+        std::bit_cast<std::uint32_t>(f.z) == std::bit_cast<std::uint32_t>(m[2][2])) {
+      if (!headingKnown_) KnowHeading(f);
+      return Wrap360(heading_);
+    }
+  }
+  return EulerYaw(worldRotation_);
 }
 
 namespace {

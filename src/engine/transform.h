@@ -83,6 +83,8 @@ class Transform {
   // Degrees about the up axis that forward points to on the ground: 0 faces +z, 90 faces +x.
   // Kept like the world rotation, as drivers and cameras ask for it several times a step.
   float heading() const;
+  // EulerYaw(rotation()), to the bit, sharing the heading's work where the two read the same.
+  float yaw() const;
 
   vec3 right() const { return rotation() * kRight; }
   vec3 up() const { return rotation() * kUp; }
@@ -120,6 +122,7 @@ class Transform {
   void MarkSubtree();
   void Refresh() const;
   void ApplySpins() const;
+  void KnowHeading(vec3 forward) const;
   // Whether the world pose is exactly +0 place and the unit turn (1, +0, +0, +0), as the
   // race's folders of buses and map markers are: setting a world pose below it can then keep
   // the values it is given (see SetPosition and SetRotation).

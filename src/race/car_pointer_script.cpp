@@ -84,7 +84,7 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
   const engine::quat busTurn = b.rotation();
   if (turned || !SameBits(busTurn, busSeen_)) {
     busSeen_ = busTurn;
-    headingTurn_ = engine::AngleAxis(engine::EulerYaw(busTurn), engine::kUp);
+    headingTurn_ = engine::AngleAxis(b.yaw(), engine::kUp);
     turned = true;
   }
   if (turned) turn_ = headingTurn_ * tiltTurn_ * kQuarterTurn;

@@ -404,4 +404,46 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
   }
 }
 
+// The yaw shares the heading's atan2 where the two read the same numbers: whether the heading
+// was read first, after or not at all, the yaw is EulerYaw's bits and the heading is its own.
+TEST(TransformYawTest, YawIsEulerYawAndLeavesTheHeadingItsOwn) {
+  Engine engine;
+  GameObject& folder = engine.CreateObject("folder");
+  GameObject& a = engine.CreateObject("a", &folder);
+  GameObject& b = engine.CreateObject("b", &folder);
+  std::mt19937 draw(8);
+  auto number = [&](float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(draw);
+  };
+  std::vector<quat> turns;
+  for (float h : {0.0f, -0.0f, 90.0f, 180.0f, -180.0f, 270.0f, 1e-6f, -1e-30f}) {
+    turns.push_back(Euler(0.0f, h, 0.0f));
+  }
+  for (int i = 0; i < 300; ++i) {
+    turns.push_back(Euler(0.0f, number(-720, 720), 0.0f));
+    turns.push_back(Euler(number(-90, 90), number(-360, 360), number(-180, 180)));
+    // Looking straight up or down, and a turn not quite of unit length.
+    turns.push_back(Euler(draw() % 2 == 0 ? 90.0f : -90.0f, number(-360, 360), number(-9, 9)));
+    turns.push_back(Euler(0.0f, number(-360, 360), 0.0f) * number(0.999f, 1.001f));
+  }
+  for (std::size_t i = 0; i < turns.size(); ++i) {
+    folder.transform().SetEulerAngles({0.0f, i % 3 == 0 ? number(-30, 30) : 0.0f, 0.0f});
+    a.transform().SetRotation(turns[i]);
+    b.transform().SetRotation(turns[i]);
+    const bool headingFirst = i % 2 == 0;
+    const float headingBefore = headingFirst ? a.transform().heading() : 0.0f;
+    const float yaw = a.transform().yaw();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(yaw),
+              std::bit_cast<std::uint32_t>(EulerYaw(a.transform().rotation())))
+        << i;
+    const float heading = a.transform().heading();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(heading),
+              std::bit_cast<std::uint32_t>(b.transform().heading()))
+        << i;
+    if (headingFirst) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(headingBefore));
+    }
+  }
+}
+
 }  // namespace
