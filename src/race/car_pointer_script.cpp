@@ -13,10 +13,31 @@ namespace {
 
 const engine::quat kQuarterTurn = engine::AngleAxis(90.0f, engine::kForward);
 const engine::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+// The turn of a tilt of -0 degrees, which is what a marker with no tilt reads back.
+const engine::quat kNoTilt{1.0f, -0.0f, -0.0f, -0.0f};
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool FiniteNotZero(float v) {
+  return std::isfinite(v) && v != 0.0f;
+}
+
+// heading x tilt x quarter turn. With no tilt, (1, -0, -0, -0), a heading (c, 0, s, 0) and the
+// quarter turn (c', 0, 0, s'), every product in a part but one has a zero factor: the first
+// product is (c, 0, s, 0) again, and each part of the second is one product plus zeros, which
+// leave it as it is when it is not zero itself.
+engine::quat MarkerTurn(const engine::quat& heading, const engine::quat& tilt) {
+  const engine::quat& q = kQuarterTurn;
+  if (SameBits(tilt, kNoTilt) && heading.x == 0.0f && heading.z == 0.0f &&
+      FiniteNotZero(heading.w) && FiniteNotZero(heading.y) && q.x == 0.0f && q.y == 0.0f &&
+      FiniteNotZero(q.w) && FiniteNotZero(q.z)) {
+    const engine::quat turn(heading.w * q.w, heading.y * q.z, heading.y * q.w, heading.w * q.z);
+    if (turn.w != 0.0f && turn.x != 0.0f && turn.y != 0.0f && turn.z != 0.0f) return turn;
+  }
+  return heading * tilt * kQuarterTurn;
 }
 
 }  // namespace
@@ -87,7 +108,7 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
     headingTurn_ = engine::AngleAxis(b.yaw(), engine::kUp);
     turned = true;
   }
-  if (turned) turn_ = headingTurn_ * tiltTurn_ * kQuarterTurn;
+  if (turned) turn_ = MarkerTurn(headingTurn_, tiltTurn_);
   settled_ = !turned && parentStill && SameBits(marker.localRotation(), localTurn_);
   if (!settled_) {
     marker.SetRotation(turn_);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -316,6 +317,35 @@ TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
     EXPECT_EQ(got.x, expected.x) << frame;
     EXPECT_EQ(got.y, expected.y) << frame;
     EXPECT_EQ(got.z, expected.z) << frame;
+  }
+}
+
+// An untilted marker is turned without the products by its turns of no angle; it must come out
+// as the full turn of those three angles at every heading, each way round and at the edges.
+TEST_F(InstrumentsTest, UntiltedMapMarkerTakesTheFullTurnAtEveryHeading) {
+  engine::GameObject* player = nullptr;
+  engine::GameObject* mine = nullptr;
+  Load([&](engine::Engine& e) {
+    engine::GameObject& holder = e.CreateObject("GameManager");
+    auto& gm = holder.AddComponent<GameManager>();
+    holder.SetActive(false);
+    player = &e.CreateObject("Citybus");
+    gm.Cars = {player};
+    GameManager::instance = &gm;
+    mine = &e.CreateObject("playerPointer");
+    mine->AddComponent<CarPointerScript>();
+  });
+  std::vector<float> headings = {0.0f,    -0.0f,  1e-6f,   -1e-30f, 90.0f,   180.0f,
+                                 -180.0f, 270.0f, 359.99f, -90.0f,  720.25f, 1e-3f};
+  for (int i = 0; i < 200; ++i) headings.push_back(-400.0f + 4.03f * static_cast<float>(i));
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    player->transform().SetEulerAngles({0, headings[i], 0});
+    const engine::vec3 was = mine->transform().eulerAngles();
+    const engine::quat expected =
+        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    Frame();
+    const engine::quat got = mine->transform().rotation();
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << headings[i];
   }
 }
 
