@@ -10,6 +10,15 @@
 
 namespace engine {
 
+namespace {
+
+// What adding a zero of either sign leaves as it is: every finite value but -0 (-0 + +0 is +0).
+bool KeepsThroughZeros(float v) {
+  return std::isfinite(v) && std::bit_cast<std::uint32_t>(v) != 0x80000000u;
+}
+
+}  // namespace
+
 void Transform::MarkSubtree() {
   stale_ = true;
   if (childrenStale_) return;
@@ -23,8 +32,19 @@ void Transform::Refresh() const {
   if (spins_ != 0) ApplySpins();
   // Parents first: a parent that is up to date answers with a load.
   if (parent_ != nullptr) {
-    worldPosition_ = parent_->TransformPoint(localPosition_);
-    worldRotation_ = parent_->rotation() * localRotation_;
+    const vec3& p = localPosition_;
+    const quat& q = localRotation_;
+    // Under a parent at +0, unturned, the turn (1, +0, +0, +0) and the place +0 add zeros to
+    // each part, as in LocalPositionFor and LocalRotationFor.
+    if (parent_->AtOrigin() && KeepsThroughZeros(p.x) && KeepsThroughZeros(p.y) &&
+        KeepsThroughZeros(p.z) && KeepsThroughZeros(q.w) && KeepsThroughZeros(q.x) &&
+        KeepsThroughZeros(q.y) && KeepsThroughZeros(q.z)) {
+      worldPosition_ = p;
+      worldRotation_ = q;
+    } else {
+      worldPosition_ = parent_->TransformPoint(p);
+      worldRotation_ = parent_->rotation() * q;
+    }
   } else {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
@@ -67,15 +87,6 @@ float Transform::yaw() const {
   }
   return EulerYaw(worldRotation_);
 }
-
-namespace {
-
-// What adding a zero of either sign leaves as it is: every finite value but -0 (-0 + +0 is +0).
-bool KeepsThroughZeros(float v) {
-  return std::isfinite(v) && std::bit_cast<std::uint32_t>(v) != 0x80000000u;
-}
-
-}  // namespace
 
 vec3 Transform::LocalPositionFor(vec3 world) const {
   if (parent_ == nullptr) return world;

@@ -370,9 +370,9 @@ bool Alike(float a, float b) {
          std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// Under a folder at the origin, unturned, a world pose set on a child is kept as given where
-// that is what taking away the folder's pose gives, and worked out where it is not: a -0 comes
-// back +0, and a NaN or an infinity spreads into the other parts.
+// Under a folder at the origin, unturned, a pose set on a child is kept as given where that is
+// what taking away or adding the folder's pose gives, and worked out where it is not: a -0 can
+// come back +0, and a NaN or an infinity spreads into the other parts.
 TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputation) {
   Engine engine;
   GameObject& folder = engine.CreateObject("folder");
@@ -389,9 +389,10 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
                                    quat(0.6f, -0.0f, 0.8f, 0.0f), quat(1.0f, 0.0f, 0.0f, -0.0f),
                                    quat(-0.0f, 1.0f, 0.0f, 0.0f), quat(0.5f, nan, 0.5f, 0.5f),
                                    quat(0.5f, 0.5f, inf, 0.5f),   quat(0.9f, 0.1f, -0.3f, 0.2f)};
-  for (std::size_t i = 0; i < std::max(places.size(), turns.size()); ++i) {
+  // Every place with every turn: a part that may not be kept must spoil the shortcut alone.
+  for (std::size_t i = 0; i < places.size() * turns.size(); ++i) {
     const vec3 at = places[i % places.size()];
-    const quat turn = turns[i % turns.size()];
+    const quat turn = turns[i / places.size()];
     child.transform().SetPosition(at);
     child.transform().SetRotation(turn);
     both.transform().SetPositionAndRotation(at, turn);
@@ -401,6 +402,15 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
       for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(t->localPosition()[k], wantAt[k])) << i << k;
       for (int k = 0; k < 4; ++k) EXPECT_TRUE(Alike(t->localRotation()[k], wantTurn[k])) << i << k;
     }
+    // The other way: a local pose read back in the world.
+    child.transform().SetLocalPosition(at);
+    child.transform().SetLocalRotation(turn);
+    const vec3 worldAt = f.TransformPoint(child.transform().localPosition());
+    const quat worldTurn = f.rotation() * child.transform().localRotation();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(Alike(child.transform().position()[k], worldAt[k])) << i << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_TRUE(Alike(child.transform().rotation()[k], worldTurn[k])) << i << k;
   }
 }
 
