@@ -125,9 +125,18 @@ void Transform::SetRotation(quat world) {
 
 void Transform::SetPositionAndRotation(vec3 world, quat turn) {
   // Neither depends on this transform's own pose, only on the parent's.
-  localPosition_ = LocalPositionFor(world);
+  const quat unit = glm::normalize(turn);
+  if (parent_ != nullptr && parent_->AtOrigin() && KeepsThroughZeros(world.x) &&
+      KeepsThroughZeros(world.y) && KeepsThroughZeros(world.z) && KeepsThroughZeros(unit.w) &&
+      KeepsThroughZeros(unit.x) && KeepsThroughZeros(unit.y) && KeepsThroughZeros(unit.z)) {
+    // Both shortcuts of LocalPositionFor and LocalRotationFor at once, for a bus every step.
+    localPosition_ = world;
+    localRotation_ = glm::normalize(unit);
+  } else {
+    localPosition_ = LocalPositionFor(world);
+    localRotation_ = LocalRotationFor(unit);
+  }
   spins_ = 0;
-  localRotation_ = LocalRotationFor(glm::normalize(turn));
   Moved();
 }
 
