@@ -119,7 +119,13 @@ void Transform::SetPosition(vec3 world) {
 void Transform::SetRotation(quat world) {
   world = glm::normalize(world);
   spins_ = 0;
-  localRotation_ = LocalRotationFor(world);
+  // LocalRotationFor's shortcut without the call, for a map marker every time its bus turns.
+  if (parent_ != nullptr && parent_->AtOrigin() && KeepsThroughZeros(world.w) &&
+      KeepsThroughZeros(world.x) && KeepsThroughZeros(world.y) && KeepsThroughZeros(world.z)) {
+    localRotation_ = glm::normalize(world);
+  } else {
+    localRotation_ = LocalRotationFor(world);
+  }
   Moved();
 }
 
