@@ -48,8 +48,12 @@ class Transform {
   // nothing may look at: turns in a row by the same quaternion wait as a count and are made,
   // one by one and in order, when anything reads this transform or what hangs below it.
   void Spin(quat turn) {
-    if (spins_ != 0 && std::memcmp(&turn, &spinTurn_, sizeof turn) != 0) ApplySpins();
-    spinTurn_ = turn;
+    if (spins_ == 0) {
+      spinTurn_ = turn;
+    } else if (std::memcmp(&turn, &spinTurn_, sizeof turn) != 0) {
+      ApplySpins();
+      spinTurn_ = turn;
+    }
     ++spins_;
     // The world rotation below this one changes with every turn, made or waiting.
     Moved();

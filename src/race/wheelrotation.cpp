@@ -14,9 +14,10 @@ void wheelrotation::Update() {
     turn_ = engine::AngleAxis(degrees, engine::kRight);
   }
   // As turning each about its own x axis by that many degrees.
+  const engine::quat turn = turn_;  // read once, not again after every wheel's spin
   for (engine::GameObject* wheel : {wheelFR, wheelFL, wheelRR, wheelRL}) {
     if (wheel != nullptr) {
-      wheel->transform().Spin(turn_);
+      wheel->transform().Spin(turn);
     }
   }
 }
