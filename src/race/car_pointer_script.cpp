@@ -21,6 +21,13 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Whether a turn is (w, x, x, w), to the bit, with no zero part and nothing not finite.
+bool Paired(const engine::quat& t) {
+  const bool paired = std::bit_cast<std::uint32_t>(t.x) == std::bit_cast<std::uint32_t>(t.y) &&
+                      std::bit_cast<std::uint32_t>(t.w) == std::bit_cast<std::uint32_t>(t.z);
+  return paired && t.w != 0.0f && t.x != 0.0f && std::isfinite(t.w) && std::isfinite(t.x);
+}
+
 bool FiniteNotZero(float v) {
   return std::isfinite(v) && v != 0.0f;
 }
@@ -50,11 +57,7 @@ bool MapMarkerPose::TiltReadsAsNone(const engine::Transform& marker,
   // zero as they are, so the rotation read back is (w', x', x', w') as well. Its x tilt then
   // reads asin(-2 (x' w' - w' x')): the two products are the same bits, and the tilt is -0.
   if (!parentStill || !SameBits(marker.localRotation(), localTurn_)) return false;
-  if (parent != nullptr && !SameBits(parentTurn_, kNoTurn)) return false;
-  const engine::quat& t = turn_;
-  const bool paired = std::bit_cast<std::uint32_t>(t.x) == std::bit_cast<std::uint32_t>(t.y) &&
-                      std::bit_cast<std::uint32_t>(t.w) == std::bit_cast<std::uint32_t>(t.z);
-  return paired && t.w != 0.0f && t.x != 0.0f && std::isfinite(t.w) && std::isfinite(t.x);
+  return (parent == nullptr || SameBits(parentTurn_, kNoTurn)) && turnPaired_;
 }
 
 void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* bus, float height) {
@@ -108,7 +111,10 @@ void MapMarkerPose::Follow(engine::Transform& marker, const engine::GameObject* 
     headingTurn_ = engine::AngleAxis(b.yaw(), engine::kUp);
     turned = true;
   }
-  if (turned) turn_ = MarkerTurn(headingTurn_, tiltTurn_);
+  if (turned) {
+    turn_ = MarkerTurn(headingTurn_, tiltTurn_);
+    turnPaired_ = Paired(turn_);
+  }
   settled_ = !turned && parentStill && SameBits(marker.localRotation(), localTurn_);
   if (!settled_) {
     marker.SetRotation(turn_);

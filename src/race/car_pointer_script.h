@@ -37,6 +37,7 @@ class MapMarkerPose {
   engine::quat busSeen_ = engine::kIdentity;  // the bus's rotation the heading was read from
   engine::quat headingTurn_ = engine::kIdentity;
   engine::quat turn_ = engine::kIdentity;
+  bool turnPaired_ = false;  // whether turn_ is (w, x, x, w), as TiltReadsAsNone asks
 };
 
 // The map marker of the player's bus.
