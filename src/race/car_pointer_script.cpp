@@ -34,8 +34,8 @@ bool FiniteNotZero(float v) {
 
 // heading x tilt x quarter turn. With no tilt, (1, -0, -0, -0), a heading (c, 0, s, 0) and the
 // quarter turn (c', 0, 0, s'), every product in a part but one has a zero factor: the first
-// product is (c, 0, s, 0) again, and each part of the second is one product plus zeros, which
-// leave it as it is when it is not zero itself.
+// product keeps c and s, with zeros of some sign beside them, and each part of the second is
+// one product plus zeros, which leave it as it is when it is not zero itself.
 engine::quat MarkerTurn(const engine::quat& heading, const engine::quat& tilt) {
   const engine::quat& q = kQuarterTurn;
   if (SameBits(tilt, kNoTilt) && heading.x == 0.0f && heading.z == 0.0f &&
