@@ -147,6 +147,12 @@ void Transform::SetPositionAndRotation(vec3 world, quat turn) {
 }
 
 vec3 Transform::InverseTransformPoint(vec3 world) const {
+  // At +0, unturned, the point comes back as it is, as in LocalPositionFor: the physics step
+  // asks the folder of every bus for this each step.
+  if (AtOrigin() && KeepsThroughZeros(world.x) && KeepsThroughZeros(world.y) &&
+      KeepsThroughZeros(world.z)) {
+    return world;
+  }
   return inverseRotation() * (world - position());
 }
 

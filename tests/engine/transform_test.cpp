@@ -396,7 +396,9 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
     child.transform().SetPosition(at);
     child.transform().SetRotation(turn);
     both.transform().SetPositionAndRotation(at, turn);
-    const vec3 wantAt = f.InverseTransformPoint(at);
+    // The full computation, written out: InverseTransformPoint may take the shortcut too.
+    const vec3 wantAt = f.inverseRotation() * (at - f.position());
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(f.InverseTransformPoint(at)[k], wantAt[k])) << i;
     const quat wantTurn = glm::normalize(f.inverseRotation() * glm::normalize(turn));
     for (const Transform* t : {&child.transform(), &both.transform()}) {
       for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(t->localPosition()[k], wantAt[k])) << i << k;
