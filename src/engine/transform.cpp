@@ -49,6 +49,10 @@ void Transform::Refresh() const {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
   }
+  Refreshed();
+}
+
+void Transform::Refreshed() const {
   inverseKnown_ = false;
   originKnown_ = false;
   headingKnown_ = false;
@@ -138,10 +142,21 @@ void Transform::SetPositionAndRotation(vec3 world, quat turn) {
     // Both shortcuts of LocalPositionFor and LocalRotationFor at once, for a bus every step.
     localPosition_ = world;
     localRotation_ = glm::normalize(unit);
-  } else {
-    localPosition_ = LocalPositionFor(world);
-    localRotation_ = LocalRotationFor(unit);
+    spins_ = 0;
+    Moved();
+    // The world pose is then what a refresh would find (see Refresh) where the normalised turn
+    // keeps through zeros too: a bus's place is read right after its move, so it is known now.
+    const quat& q = localRotation_;
+    if (KeepsThroughZeros(q.w) && KeepsThroughZeros(q.x) && KeepsThroughZeros(q.y) &&
+        KeepsThroughZeros(q.z)) {
+      worldPosition_ = localPosition_;
+      worldRotation_ = q;
+      Refreshed();
+    }
+    return;
   }
+  localPosition_ = LocalPositionFor(world);
+  localRotation_ = LocalRotationFor(unit);
   spins_ = 0;
   Moved();
 }

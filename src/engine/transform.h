@@ -125,6 +125,8 @@ class Transform {
   }
   void MarkSubtree();
   void Refresh() const;
+  // What a refresh clears once the world pose is worked out.
+  void Refreshed() const;
   void ApplySpins() const;
   void KnowHeading(vec3 forward) const;
   // Whether the world pose is exactly +0 place and the unit turn (1, +0, +0, +0), as the

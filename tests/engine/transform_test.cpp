@@ -378,6 +378,8 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
   GameObject& folder = engine.CreateObject("folder");
   GameObject& child = engine.CreateObject("child", &folder);
   GameObject& both = engine.CreateObject("both", &folder);
+  GameObject& wheel = engine.CreateObject("wheel", &both);
+  wheel.transform().SetLocalPosition({1.5f, -0.5f, 3.0f});
   const Transform& f = folder.transform();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -404,6 +406,15 @@ TEST(TransformFolderTest, PosesSetUnderAnUnturnedOriginAreExactlyTheFullComputat
       for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(t->localPosition()[k], wantAt[k])) << i << k;
       for (int k = 0; k < 4; ++k) EXPECT_TRUE(Alike(t->localRotation()[k], wantTurn[k])) << i << k;
     }
+    // Read back in the world, and below: what is known at once is what a walk up would give.
+    const Transform& t = both.transform();
+    const vec3 bothAt = f.TransformPoint(t.localPosition());
+    const quat bothTurn = f.rotation() * t.localRotation();
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(Alike(t.position()[k], bothAt[k])) << i << k;
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(Alike(t.rotation()[k], bothTurn[k])) << i << k;
+    const vec3 wheelAt = t.rotation() * wheel.transform().localPosition() + t.position();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(Alike(wheel.transform().position()[k], wheelAt[k])) << i;
     // The other way: a local pose read back in the world.
     child.transform().SetLocalPosition(at);
     child.transform().SetLocalRotation(turn);
