@@ -583,18 +583,31 @@ void Engine::Contacts() {
   const vec3 spread = highest - lowest;
   const int axis =
       spread.x >= spread.z ? (spread.x >= spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
-  auto sortAlongAxis = [axis](std::vector<Volume>& list) {
+  auto extents = [axis](std::vector<Volume>& list) {
     for (Volume& v : list) {
       v.low = v.center[axis] - v.reach;
       v.high = v.center[axis] + v.reach;
     }
+  };
+  auto sortAlongAxis = [&extents](std::vector<Volume>& list) {
+    extents(list);
     std::sort(list.begin(), list.end(),
               [](const Volume& a, const Volume& b) { return a.low < b.low; });
   };
+  // Solids only ever meet triggers. With a few triggers, each trigger goes down the solids as
+  // they stand, which costs less than sorting a crowd of buses every step; many triggers are
+  // swept against the sorted solids. Either way every pair whose extents overlap is tested.
+  constexpr std::size_t kFewTriggers = 8;
+  const bool fewTriggers = triggers_.size() + fixedTriggers_.size() <= kFewTriggers;
   sortAlongAxis(triggers_);
   sortAlongAxis(fixedTriggers_);
-  sortAlongAxis(solids_);
-  sortAlongAxis(fixedSolids_);
+  if (fewTriggers) {
+    extents(solids_);
+    extents(fixedSolids_);
+  } else {
+    sortAlongAxis(solids_);
+    sortAlongAxis(fixedSolids_);
+  }
 
   std::vector<Contact>& now = contactScratch_;
   now.clear();
@@ -630,10 +643,23 @@ void Engine::Contacts() {
       }
     }
   };
+  auto alongSolids = [this, &now](const std::vector<Volume>& as, const std::vector<Volume>& bs) {
+    for (const Volume& a : as) {
+      for (const Volume& b : bs) {
+        if (b.low <= a.high && a.low <= b.high) Touch(a, b, now);
+      }
+    }
+  };
   across(triggers_, fixedTriggers_);
-  across(triggers_, solids_);
-  across(triggers_, fixedSolids_);
-  across(fixedTriggers_, solids_);
+  if (fewTriggers) {
+    alongSolids(triggers_, solids_);
+    alongSolids(triggers_, fixedSolids_);
+    alongSolids(fixedTriggers_, solids_);
+  } else {
+    across(triggers_, solids_);
+    across(triggers_, fixedSolids_);
+    across(fixedTriggers_, solids_);
+  }
   std::sort(now.begin(), now.end());
 
   enum class Phase { Enter, Stay, Exit };

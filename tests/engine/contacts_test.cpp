@@ -75,14 +75,17 @@ Heard Expected(const std::set<std::pair<const Collider*, const Collider*>>& befo
 
 struct Layout {
   const char* name;
-  float spreadX, spreadZ;  // where the volumes are put
-  float move;              // how far they move between steps
+  float spreadX, spreadZ;    // where the volumes are put
+  float move;                // how far they move between steps
+  bool fewTriggers = false;  // only the first six volumes are triggers, the rest solid
 };
 
 TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
   for (Layout layout :
        {Layout{"queue along z", 0.5f, 150.0f, 6.0f}, Layout{"queue along x", 150.0f, 0.5f, 6.0f},
-        Layout{"crowd on one spot", 6.0f, 6.0f, 2.0f}, Layout{"scattered", 50.0f, 50.0f, 8.0f}}) {
+        Layout{"crowd on one spot", 6.0f, 6.0f, 2.0f}, Layout{"scattered", 50.0f, 50.0f, 8.0f},
+        Layout{"a few triggers in a crowd", 6.0f, 6.0f, 2.0f, true},
+        Layout{"a few triggers along a queue", 0.5f, 150.0f, 6.0f, true}}) {
     SCOPED_TRACE(layout.name);
     Engine engine;
     Heard got;
@@ -120,7 +123,7 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
         ball.radius = number(0.5f, 3);
         c = &ball;
       }
-      c->isTrigger = kind == 0 || kind == 3 || draw() % 3 == 0;
+      c->isTrigger = layout.fewTriggers ? i < 6 : kind == 0 || kind == 3 || draw() % 3 == 0;
       colliders.push_back(c);
     }
     auto before = Touching(colliders);  // nothing has been reported yet
