@@ -46,6 +46,26 @@ class InstrumentsTest : public ::testing::Test {
     engine_.Step(1.0 / 60.0);
   }
   void Frame() { engine_.Step(1.0 / 60.0); }
+  // The player's bus alone, with its map marker, which the call hands back.
+  engine::GameObject* LoadBusWithMarker(engine::GameObject*& player) {
+    engine::GameObject* marker = nullptr;
+    Load([&](engine::Engine& e) {
+      engine::GameObject& holder = e.CreateObject("GameManager");
+      auto& gm = holder.AddComponent<GameManager>();
+      holder.SetActive(false);
+      player = &e.CreateObject("Citybus");
+      gm.Cars = {player};
+      GameManager::instance = &gm;
+      marker = &e.CreateObject("playerPointer");
+      marker->AddComponent<CarPointerScript>();
+    });
+    return marker;
+  }
+  // The turn of setting the marker's tilt, the bus's yaw and the lying-flat 90 degrees.
+  static engine::quat MarkerTurn(const engine::GameObject& marker, const engine::GameObject& bus) {
+    const engine::vec3 was = marker.transform().eulerAngles();
+    return glm::normalize(engine::Euler(was.x, bus.transform().eulerAngles().y, 90.0f));
+  }
 
   engine::Engine engine_;
   std::unique_ptr<engine::SettingsStore> store_;
@@ -258,24 +278,12 @@ TEST_F(InstrumentsTest, MapMarkersFollowTheirBusesAtTheirOwnHeights) {
 
 TEST_F(InstrumentsTest, MapMarkerTakesANewTiltAndTurnsWithItsBusFrameByFrame) {
   engine::GameObject* player = nullptr;
-  engine::GameObject* mine = nullptr;
-  Load([&](engine::Engine& e) {
-    engine::GameObject& holder = e.CreateObject("GameManager");
-    auto& gm = holder.AddComponent<GameManager>();
-    holder.SetActive(false);
-    player = &e.CreateObject("Citybus");
-    gm.Cars = {player};
-    GameManager::instance = &gm;
-    mine = &e.CreateObject("playerPointer");
-    mine->AddComponent<CarPointerScript>();
-  });
+  engine::GameObject* mine = LoadBusWithMarker(player);
   for (int frame = 0; frame < 40; ++frame) {
     // The bus turns; now and then something else tilts the marker.
     player->transform().SetEulerAngles({0, 17.5f * static_cast<float>(frame), 0});
     if (frame % 10 == 3) mine->transform().SetEulerAngles({5.0f + frame, 0, 0});
-    const engine::vec3 was = mine->transform().eulerAngles();
-    const engine::quat expected =
-        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    const engine::quat expected = MarkerTurn(*mine, *player);
     Frame();
     const engine::quat got = mine->transform().rotation();
     // Bit for bit the turn of setting those three angles.
@@ -289,17 +297,7 @@ TEST_F(InstrumentsTest, MapMarkerTakesANewTiltAndTurnsWithItsBusFrameByFrame) {
 
 TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
   engine::GameObject* player = nullptr;
-  engine::GameObject* mine = nullptr;
-  Load([&](engine::Engine& e) {
-    engine::GameObject& holder = e.CreateObject("GameManager");
-    auto& gm = holder.AddComponent<GameManager>();
-    holder.SetActive(false);
-    player = &e.CreateObject("Citybus");
-    gm.Cars = {player};
-    GameManager::instance = &gm;
-    mine = &e.CreateObject("playerPointer");
-    mine->AddComponent<CarPointerScript>();
-  });
+  engine::GameObject* mine = LoadBusWithMarker(player);
   for (int frame = 0; frame < 60; ++frame) {
     // The bus stands for runs of frames, then turns, now and then back to an earlier heading;
     // the marker is tilted by something else while the bus stands as well as while it turns.
@@ -308,9 +306,7 @@ TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
     }
     if (frame % 5 == 2) mine->transform().SetEulerAngles({3.0f + frame, 0, 0});
     if (frame % 11 == 4) mine->transform().SetRotation(mine->transform().rotation());
-    const engine::vec3 was = mine->transform().eulerAngles();
-    const engine::quat expected =
-        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    const engine::quat expected = MarkerTurn(*mine, *player);
     Frame();
     const engine::quat got = mine->transform().rotation();
     EXPECT_EQ(got.w, expected.w) << frame;
@@ -324,25 +320,13 @@ TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
 // as the full turn of those three angles at every heading, each way round and at the edges.
 TEST_F(InstrumentsTest, UntiltedMapMarkerTakesTheFullTurnAtEveryHeading) {
   engine::GameObject* player = nullptr;
-  engine::GameObject* mine = nullptr;
-  Load([&](engine::Engine& e) {
-    engine::GameObject& holder = e.CreateObject("GameManager");
-    auto& gm = holder.AddComponent<GameManager>();
-    holder.SetActive(false);
-    player = &e.CreateObject("Citybus");
-    gm.Cars = {player};
-    GameManager::instance = &gm;
-    mine = &e.CreateObject("playerPointer");
-    mine->AddComponent<CarPointerScript>();
-  });
+  engine::GameObject* mine = LoadBusWithMarker(player);
   std::vector<float> headings = {0.0f,    -0.0f,  1e-6f,   -1e-30f, 90.0f,   180.0f,
                                  -180.0f, 270.0f, 359.99f, -90.0f,  720.25f, 1e-3f};
   for (int i = 0; i < 200; ++i) headings.push_back(-400.0f + 4.03f * static_cast<float>(i));
   for (std::size_t i = 0; i < headings.size(); ++i) {
     player->transform().SetEulerAngles({0, headings[i], 0});
-    const engine::vec3 was = mine->transform().eulerAngles();
-    const engine::quat expected =
-        glm::normalize(engine::Euler(was.x, player->transform().eulerAngles().y, 90.0f));
+    const engine::quat expected = MarkerTurn(*mine, *player);
     Frame();
     const engine::quat got = mine->transform().rotation();
     EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << headings[i];
