@@ -127,18 +127,19 @@ DriveCommand SteerAlongRoute(const WaypointRoute& route, int target, const engin
     wanted = std::min(wanted, std::sqrt(handling.lateralGrip / std::abs(curvature)));
   }
   const WaypointRoute::Approach& plan = route.approach(target, kMinLookahead);
+  // Read once: a square root may set errno, so the compiler would load these again per bend.
+  const float grip = handling.lateralGrip;
+  const float minRadius = handling.minTurnRadius;
+  const float braking = 2.0f * kPlannedBraking * handling.brakeDeceleration;
   float ahead = glm::length(b - pos);
   for (int k = 0; k < plan.count; ++k) {
     const WaypointRoute::Stage& stage = plan.stages[k];
     if (stage.skip) continue;
     if (stage.bend) {
       // The aim point rounds the corner on an arc about this tight.
-      const float bendSpeed =
-          WaypointRoute::BendSpeed(handling.lateralGrip, handling.minTurnRadius, stage.reachRadius);
+      const float bendSpeed = WaypointRoute::BendSpeed(grip, minRadius, stage.reachRadius);
       float room = std::max(0.0f, ahead - kMinLookahead);
-      wanted =
-          std::min(wanted, std::sqrt(bendSpeed * bendSpeed +
-                                     2.0f * kPlannedBraking * handling.brakeDeceleration * room));
+      wanted = std::min(wanted, std::sqrt(bendSpeed * bendSpeed + braking * room));
     }
     ahead += stage.span;
   }
