@@ -60,6 +60,21 @@ float PassDistance(const engine::Transform& bus, engine::vec3 point) {
 }
 
 bool PassTest(const engine::Transform& bus, engine::vec3 point, float radius) {
+  // Most points are far off. A bus turned about the up axis alone by a rotation of length
+  // within a hundredth of one turns the ground offset into one at least 0.97 times as long,
+  // rounding included, so an offset over 1.04 times the radius cannot pass: the length is
+  // not worth working out. Offsets below a millimetre are left to it, where rounding of
+  // tiny squares is coarser.
+  const engine::vec3 at = bus.position();
+  const engine::quat r = bus.rotation();
+  const float dx = point.x - at.x;
+  const float dz = point.z - at.z;
+  const float d = r.w * r.w + r.y * r.y;
+  const float offset = dx * dx + dz * dz;
+  if (r.x == 0.0f && r.z == 0.0f && d > 0.99f && d < 1.01f && offset > 1e-6f &&
+      offset > radius * radius * 1.1f) {
+    return false;
+  }
   return PassDistance(bus, point) < radius;
 }
 

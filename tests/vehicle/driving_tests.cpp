@@ -302,5 +302,37 @@ TEST(PassTestTest, DistanceIsTheOffsetInTheBusesOwnCoordinates) {
   }
 }
 
+// The pass test answers as its length does, for points all about the radius: leaving the far
+// ones out must never turn away a point the length lets pass.
+TEST(PassTestTest, AgreesWithTheLengthAboutTheRadius) {
+  SceneTest scene;
+  engine::GameObject* bus = nullptr;
+  scene.Load([&](engine::Engine& e) { bus = &e.CreateObject("bus"); });
+  const float radii[] = {40.0f, 2.5f, 1e-4f, 0.0f, -3.0f};
+  const float shares[] = {0.5f, 0.9999f, 1.0f, 1.0001f, 1.01f, 1.04f, 1.0488f, 1.05f, 1.2f, 3.0f};
+  int passed = 0;
+  for (int turn = 0; turn < 48; ++turn) {
+    const float heading = -180.0f + 7.77f * static_cast<float>(turn);
+    bus->transform().SetPosition({-12.5f + static_cast<float>(turn), 1.0f, 7.25f});
+    bus->transform().SetRotation(engine::Euler(0.0f, heading, 0.0f));
+    const engine::vec3 at = bus->transform().position();
+    for (float radius : radii) {
+      for (float share : shares) {
+        for (int way = 0; way < 16; ++way) {
+          const float angle = 0.3927f * static_cast<float>(way) + 0.01f * static_cast<float>(turn);
+          const float reach = std::abs(radius) * share;
+          const engine::vec3 q{at.x + reach * std::sin(angle), 5.0f,
+                               at.z + reach * std::cos(angle)};
+          const bool want = vehicle::PassDistance(bus->transform(), q) < radius;
+          passed += want ? 1 : 0;
+          EXPECT_EQ(vehicle::PassTest(bus->transform(), q, radius), want)
+              << heading << " radius " << radius << " share " << share << " way " << way;
+        }
+      }
+    }
+  }
+  EXPECT_GT(passed, 0);
+}
+
 }  // namespace
 }  // namespace vehicle_test
