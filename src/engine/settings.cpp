@@ -40,6 +40,12 @@ void Settings::SetFloat(std::string_view key, float value) {
 void Settings::SetLiveFloat(std::string_view key, float value) {
   Active().SetLiveFloat(key, value);
 }
+float Settings::GetFloat(SettingsStore::Slot& slot) {
+  return Active().GetFloat(slot);
+}
+void Settings::SetLiveFloat(SettingsStore::Slot& slot, float value) {
+  Active().SetLiveFloat(slot, value);
+}
 bool Settings::HasKey(std::string_view key) {
   return Active().HasKey(key);
 }

@@ -21,6 +21,9 @@ class Settings {
   static float GetFloat(std::string_view key);  // missing: 0.0
   static void SetFloat(std::string_view key, float value);
   static void SetLiveFloat(std::string_view key, float value);  // memory only, see the store
+  // The same through a slot that finds its key once per store (see SettingsStore::Slot).
+  static float GetFloat(SettingsStore::Slot& slot);
+  static void SetLiveFloat(SettingsStore::Slot& slot, float value);
   static bool HasKey(std::string_view key);
 };
 

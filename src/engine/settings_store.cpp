@@ -135,11 +135,19 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-  return std::unique_ptr<SettingsStore>(new SettingsStore());
+  std::unique_ptr<SettingsStore> store(new SettingsStore());
+  store->ValuesReplaced();
+  return store;
+}
+
+void SettingsStore::ValuesReplaced() {
+  static std::uint64_t lastValuesId = 0;  // main thread only, as the store
+  valuesId_ = ++lastValuesId;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
+  store->ValuesReplaced();
   try {
     if (dir.empty()) {
       Log::Error(
@@ -192,6 +200,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
   } catch (const std::exception& e) {
     store->Disconnect();
     store->values_.clear();
+    store->ValuesReplaced();
     Log::Error(
         fmt::format("Stored settings: cannot open the store ({}); {}", e.what(), kForThisRun));
   }
@@ -375,6 +384,7 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
   db_ = db;
   put_ = put;
   values_ = std::move(loaded);
+  ValuesReplaced();
   return Outcome::Ok;
 }
 
@@ -411,6 +421,32 @@ void SettingsStore::SetLiveFloat(std::string_view key, float value) {
   } else {
     it->second = Entry{value, false};
   }
+}
+
+SettingsStore::Entry* SettingsStore::Find(Slot& slot) const {
+  if (slot.values_ == valuesId_) return static_cast<Entry*>(slot.entry_);
+  auto it = values_.find(slot.key_);
+  if (it == values_.end()) return nullptr;
+  // Entries stay where they are as others are added.
+  slot.values_ = valuesId_;
+  slot.entry_ = const_cast<Entry*>(&it->second);
+  return static_cast<Entry*>(slot.entry_);
+}
+
+float SettingsStore::GetFloat(Slot& slot, float defaultValue) const {
+  const Entry* entry = Find(slot);
+  if (entry == nullptr) return defaultValue;
+  const float* v = std::get_if<float>(&entry->value);
+  return v != nullptr ? *v : defaultValue;
+}
+
+void SettingsStore::SetLiveFloat(Slot& slot, float value) {
+  if (Entry* entry = Find(slot)) {
+    *entry = Entry{value, false};
+    return;
+  }
+  SetLiveFloat(slot.key_, value);
+  Find(slot);
 }
 
 void SettingsStore::Put(std::string_view key, Value value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,21 @@ class SettingsStore {
   // writer every frame costs no disk transaction.
   void SetLiveFloat(std::string_view key, float value);
 
+  // A key that is read or written every frame (the bus's speed), found once: its entry is
+  // looked up again only in another store, or once this store's values were read anew.
+  class Slot {
+   public:
+    explicit constexpr Slot(std::string_view key) : key_(key) {}
+
+   private:
+    friend class SettingsStore;
+    std::string_view key_;
+    std::uint64_t values_ = 0;  // the `valuesId_` of the values `entry_` is in
+    void* entry_ = nullptr;
+  };
+  float GetFloat(Slot& slot, float defaultValue = 0.0f) const;
+  void SetLiveFloat(Slot& slot, float value);
+
   const std::filesystem::path& file() const { return file_; }  // empty when in memory
   bool persistent() const { return db_ != nullptr; }
 
@@ -67,8 +83,14 @@ class SettingsStore {
   // Writes refused because another program held the file are tried again at the next write
   // and when the store closes; true when none is left waiting.
   bool SaveWaiting();
+  // The slot's entry; null while the key is missing.
+  Entry* Find(Slot& slot) const;
+  void ValuesReplaced();
 
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+  // New for every store and every time its values are replaced (entries only ever go then),
+  // so a slot found in other values finds its key again.
+  std::uint64_t valuesId_ = 0;
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* put_ = nullptr;

@@ -5,5 +5,5 @@
 #include "vehicle/vehicle_controller.h"
 
 void BusSpeedRecorder::Update() {
-  if (bus != nullptr) engine::Settings::SetLiveFloat(progress::kBusSpeed, bus->speedKmh() / 3.0f);
+  if (bus != nullptr) engine::Settings::SetLiveFloat(busSpeed_, bus->speedKmh() / 3.0f);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/script.h"
+#include "engine/settings_store.h"
+#include "progress/keys.h"
 
 namespace vehicle {
 class VehicleController;
@@ -14,4 +16,7 @@ class BusSpeedRecorder : public engine::Script {
   vehicle::VehicleController* bus = nullptr;
 
   void Update() override;
+
+ private:
+  engine::SettingsStore::Slot busSpeed_{progress::kBusSpeed};
 };

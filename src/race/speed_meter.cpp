@@ -16,7 +16,7 @@ void SpeedMeter::Update() {
   // The stored reading is untrusted: what is not a number reads 0, and the dial has five
   // digits.
   constexpr float kMostShown = 99999.0f;
-  BusSpeed = std::abs(engine::Settings::GetFloat(progress::kBusSpeed) * 3.0f);
+  BusSpeed = std::abs(engine::Settings::GetFloat(busSpeed_) * 3.0f);
   BusSpeed = std::isnan(BusSpeed) ? 0.0f : std::min(BusSpeed, kMostShown);
   if (busSpeedText != nullptr) {
     speedShown_.Show(*busSpeedText, FMT_COMPILE("{}"), static_cast<long long>(BusSpeed));

@@ -3,6 +3,8 @@
 #include "engine/math.h"
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "engine/settings_store.h"
+#include "progress/keys.h"
 #include "race/label_text.h"
 
 namespace engine {
@@ -29,6 +31,7 @@ class SpeedMeter : public engine::Script {
   void Update() override;
 
  private:
+  engine::SettingsStore::Slot busSpeed_{progress::kBusSpeed};
   NumbersLabel<long long> speedShown_;
   // The needle's last angle and the turn it gave, while nothing else turned the needle.
   bool needleKnown_ = false;

@@ -464,4 +464,40 @@ TEST_F(SettingsFacadeTest, DefaultsAndWritesGoToTheAttachedStore) {
   EXPECT_TRUE(reopened->HasKey("JoyStickValX"));
 }
 
+// A slot finds its key once, and again in whatever other store is in use: it never reads a
+// value of a store that is gone, of another store, or of the other type.
+TEST_F(SettingsFacadeTest, ASlotReadsWhatTheKeyHoldsInTheStoreInUse) {
+  SettingsStore::Slot written{"BusSpeed"};
+  SettingsStore::Slot read{"BusSpeed"};
+  auto first = SettingsStore::Open(dir_);
+  Settings::Use(first.get());
+  EXPECT_EQ(Settings::GetFloat(read), 0.0f);  // missing
+  Settings::SetLiveFloat(written, 12.5f);
+  EXPECT_EQ(Settings::GetFloat(read), 12.5f);
+  EXPECT_EQ(Settings::GetFloat("BusSpeed"), 12.5f);
+  Settings::SetFloat("BusSpeed", 3.0f);  // by key, after the slots found the entry
+  EXPECT_EQ(Settings::GetFloat(read), 3.0f);
+  Settings::SetInt("BusSpeed", 4);
+  EXPECT_EQ(Settings::GetFloat(read), 0.0f);  // the other type reads as the default
+  Settings::SetLiveFloat(written, 5.0f);
+  EXPECT_EQ(Settings::GetFloat(read), 5.0f);
+
+  auto second = SettingsStore::InMemory();
+  second->SetFloat("BusSpeed", 8.0f);
+  Settings::Use(second.get());
+  EXPECT_EQ(Settings::GetFloat(read), 8.0f);
+  Settings::Use(first.get());
+  EXPECT_EQ(Settings::GetFloat(read), 5.0f);
+
+  // A store in the place of one that is gone, with other values.
+  Settings::Use(nullptr);
+  first.reset();
+  auto third = SettingsStore::Open(dir_);
+  Settings::Use(third.get());
+  EXPECT_EQ(Settings::GetFloat(read), 0.0f);  // the int written by key was saved
+  EXPECT_EQ(Settings::GetInt("BusSpeed"), 4);
+  Settings::SetLiveFloat(written, 6.0f);
+  EXPECT_EQ(Settings::GetFloat(read), 6.0f);
+}
+
 }  // namespace
