@@ -40,6 +40,24 @@ bool SameNumber(double value, double wanted) {
   return std::abs(value - wanted) <= 1e-5 * std::max(1.0, std::abs(wanted));
 }
 
+// The one active object named `name` that carries a T; otherwise null, and `refusal` says
+// why (`kind` names a T to the script's writer).
+template <class T>
+T* OnlyActive(const engine::Engine& engine, const std::string& name, std::string_view kind,
+              Outcome& refusal) {
+  std::vector<engine::GameObject*> found;
+  engine.FindAll(name, found);
+  std::vector<T*> carriers;
+  for (engine::GameObject* o : found) {
+    if (auto* c = o->GetComponent<T>()) carriers.push_back(c);
+  }
+  if (carriers.size() == 1) return carriers[0];
+  refusal =
+      Outcome::CannotRun(carriers.empty() ? fmt::format("no active {} named \"{}\"", kind, name)
+                                          : fmt::format("\"{}\" is ambiguous", name));
+  return nullptr;
+}
+
 }  // namespace
 
 struct PlayScript::LogLines {
@@ -343,15 +361,10 @@ Outcome PlayScript::ExpectText(const Words& w) {
   if (w.size() != 4 || (w[2] != "==" && w[2] != "!=" && w[2] != "contains")) {
     return Outcome::CannotRun("usage: expect text NAME ==|!=|contains \"TEXT\"");
   }
-  std::vector<engine::GameObject*> found;
-  engine_.FindAll(w[1], found);
-  std::vector<engine::Text*> labels;
-  for (engine::GameObject* o : found) {
-    if (auto* t = o->GetComponent<engine::Text>()) labels.push_back(t);
-  }
-  if (labels.empty()) return Outcome::CannotRun(fmt::format("no active label named \"{}\"", w[1]));
-  if (labels.size() > 1) return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous", w[1]));
-  const std::string& text = labels[0]->text;
+  Outcome refusal = Outcome::Ok();
+  const engine::Text* label = OnlyActive<engine::Text>(engine_, w[1], "label", refusal);
+  if (label == nullptr) return refusal;
+  const std::string& text = label->text;
   bool holds = w[2] == "=="   ? text == w[3]
                : w[2] == "!=" ? text != w[3]
                               : text.find(w[3]) != std::string::npos;
@@ -400,17 +413,10 @@ Outcome PlayScript::ExpectSlider(const Words& w) {
       !std::isfinite(wanted)) {
     return Outcome::CannotRun("usage: expect slider NAME ==|>=|<= N");
   }
-  std::vector<engine::GameObject*> found;
-  engine_.FindAll(w[1], found);
-  std::vector<engine::Slider*> sliders;
-  for (engine::GameObject* o : found) {
-    if (auto* s = o->GetComponent<engine::Slider>()) sliders.push_back(s);
-  }
-  if (sliders.empty()) {
-    return Outcome::CannotRun(fmt::format("no active slider named \"{}\"", w[1]));
-  }
-  if (sliders.size() > 1) return Outcome::CannotRun(fmt::format("\"{}\" is ambiguous", w[1]));
-  const double value = sliders[0]->value();
+  Outcome refusal = Outcome::Ok();
+  const engine::Slider* slider = OnlyActive<engine::Slider>(engine_, w[1], "slider", refusal);
+  if (slider == nullptr) return refusal;
+  const double value = slider->value();
   const bool holds = w[2] == "=="   ? SameNumber(value, wanted)
                      : w[2] == ">=" ? value >= wanted || SameNumber(value, wanted)
                                     : value <= wanted || SameNumber(value, wanted);
