@@ -61,15 +61,15 @@ Game::~Game() {
 
 std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   auto script = std::make_unique<PlayScript>(engine_, out);
-  AddAdCommands(*script);
-  AddRaceCommands(*script);
-  AddLevelCommands(*script);
-  AddStateFields(*script);
   if (startLog_ != nullptr) {
     // The script's own capture has begun: hand over what came before, and stop keeping it.
     script->AddEarlierLog(startLog_->Lines());
     startLog_.reset();
   }
+  AddAdCommands(*script);
+  AddRaceCommands(*script);
+  AddLevelCommands(*script);
+  AddStateFields(*script);
   AddViewCommands(*script);
   return script;
 }
