@@ -40,7 +40,7 @@ void AddStateFields(PlayScript& script) {
   script.AddField("opponentselectionScript.thrd", Reads(opponentselectionScript::thrd));
   script.AddField("opponentselectionScript.opponentbusIndex",
                   Reads(opponentselectionScript::opponentbusIndex));
-  script.AddField("AdManager.consent", [] { return AdManager::consent ? "true" : "false"; });
+  script.AddField("AdManager.consent", Reads(AdManager::consent));  // "true" or "false"
   script.AddField("LevelSelection.selectedLevel", Reads(LevelSelection::selectedLevel));
   script.AddField("CarSelectionScript.vehicleIndex", Reads(CarSelectionScript::vehicleIndex));
 }
