@@ -8,8 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,9 @@ struct Ended {
 };
 
 // `killAfter` > 0 sends SIGKILL that long after the start (a deliberate kill); `deadline`
-// is the longest it may run before it counts as hung. `onOut` sees stdout as it arrives.
+// is the longest it may run before it counts as hung.
 inline Ended Run(const std::vector<std::string>& argv, std::chrono::milliseconds deadline,
-                 std::chrono::microseconds killAfter = std::chrono::microseconds(0),
-                 const std::vector<std::string>& env = {}) {
+                 std::chrono::microseconds killAfter = std::chrono::microseconds(0)) {
   Ended ended;
   int out[2];
   int err[2];
@@ -43,7 +42,6 @@ inline Ended Run(const std::vector<std::string>& argv, std::chrono::milliseconds
   if (pid == 0) {
     dup2(out[1], 1);
     dup2(err[1], 2);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     execv(args[0], args.data());
     _exit(127);
   }
