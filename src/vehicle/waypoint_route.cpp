@@ -28,7 +28,7 @@ glm::vec2 Ground(engine::vec3 v) {
 }  // namespace
 
 engine::Transform& WaypointRoute::waypoint(int index) const {
-  return Self().GetChild(index);
+  return transform().GetChild(index);
 }
 
 float WaypointRoute::DistanceTo(engine::vec3 p) const {
@@ -83,7 +83,7 @@ WaypointRoute::Leg WaypointRoute::LegTo(int /*index*/, glm::vec2 from, glm::vec2
 
 void WaypointRoute::Renumbered() const {
   // Points added or taken away: nothing kept is known to fit any more.
-  kept_ = Self().childCount();
+  kept_ = transform().childCount();
   corners_.assign(static_cast<std::size_t>(kept_), {});
 }
 

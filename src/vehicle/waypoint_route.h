@@ -20,14 +20,14 @@ class WaypointRoute : public engine::Component {
   // has no road of its own.
   float roadWidth = 0.0f;
 
-  int size() const { return Self().childCount(); }
+  int size() const { return transform().childCount(); }
   // The points' transforms, in order.
-  const std::vector<engine::Transform*>& points() const { return Self().children(); }
+  const std::vector<engine::Transform*>& points() const { return transform().children(); }
   engine::Transform& waypoint(int index) const;
   // World position of point `index`, taken modulo the number of points; a route without
   // points answers with its own position.
   engine::vec3 point(int index) const {
-    const engine::Transform& self = Self();
+    const engine::Transform& self = transform();
     const auto& points = self.children();
     const int n = static_cast<int>(points.size());
     if (n == 0) return self.position();
@@ -74,7 +74,7 @@ class WaypointRoute : public engine::Component {
   int Wrap(int index) const { return Wrap(index, kept_); }
   // Checks `count` points from `first` on (modulo the count; at most all of them).
   void Track(int first, int count) const {
-    const auto& points = Self().children();
+    const auto& points = transform().children();
     const int n = static_cast<int>(points.size());
     if (kept_ != n) Renumbered();
     if (count > n) count = n;
@@ -144,11 +144,6 @@ class WaypointRoute : public engine::Component {
   void Moved(int index, glm::vec2 at) const;
   void Plan(int index, float reach) const;
   std::size_t Index(int index) const { return static_cast<std::size_t>(Wrap(index)); }
-  // The route's own transform, asked for once: a component never changes objects.
-  const engine::Transform& Self() const {
-    if (self_ == nullptr) self_ = &transform();
-    return *self_;
-  }
 
   struct Corner {
     // Where the point was last seen. Nothing is worked out from it before it is asked for,
@@ -163,7 +158,6 @@ class WaypointRoute : public engine::Component {
   };
   mutable std::vector<Corner> corners_;
   mutable int kept_ = 0;  // corners_.size(), asked for on every read
-  mutable const engine::Transform* self_ = nullptr;
 };
 
 }  // namespace vehicle
