@@ -69,13 +69,13 @@ TurnAngle TurnBetween(glm::vec2 in, glm::vec2 out) {
 
 }  // namespace
 
-WaypointRoute::Bend WaypointRoute::BendAt(int /*index*/, glm::vec2 in, glm::vec2 out, float grip,
-                                          float minRadius, float reach) const {
+WaypointRoute::Bend WaypointRoute::BendAt(glm::vec2 in, glm::vec2 out, float grip, float minRadius,
+                                          float reach) {
   const TurnAngle t = TurnBetween(in, out);
   return {t.angle, t.tanHalf, BendSpeed(grip, minRadius, reach / t.tanHalf)};
 }
 
-WaypointRoute::Leg WaypointRoute::LegTo(int /*index*/, glm::vec2 from, glm::vec2 to) const {
+WaypointRoute::Leg WaypointRoute::LegTo(glm::vec2 from, glm::vec2 to) {
   const glm::vec2 d = to - from;
   const float length = glm::length(d);
   return {length, length > 0.0f ? d / length : glm::vec2{0.0f}};

@@ -39,7 +39,7 @@ class WaypointRoute : public engine::Component {
   // The point that ends the leg nearest to `p`: where a driver joining here heads next.
   int NextPointFrom(engine::vec3 p) const;
 
-  // The turn at point `index` between the unit ground directions `in` and `out`: its angle
+  // The turn at a point between the unit ground directions `in` and `out`: its angle
   // in radians, the tangent of half of it (held below 1.5 radians), and the speed that
   // holds it with sideways grip `grip` on an arc of radius max(`minRadius`, `reach` /
   // tanHalf), the square root of grip times radius.
@@ -48,20 +48,19 @@ class WaypointRoute : public engine::Component {
     float tanHalf;
     float speed;
   };
-  Bend BendAt(int index, glm::vec2 in, glm::vec2 out, float grip, float minRadius,
-              float reach) const;
+  static Bend BendAt(glm::vec2 in, glm::vec2 out, float grip, float minRadius, float reach);
   // That speed for an arc of max(`minRadius`, `reachRadius`).
   static float BendSpeed(float grip, float minRadius, float reachRadius) {
     return std::sqrt(grip * std::max(minRadius, reachRadius));
   }
 
-  // The leg from ground point `from` to `to` that ends at point `index`: its length and its
-  // direction (the difference divided by the length; zero for a leg of no length).
+  // The leg from ground point `from` to `to`: its length and its direction (the difference
+  // divided by the length; zero for a leg of no length).
   struct Leg {
     float length;
     glm::vec2 direction;
   };
-  Leg LegTo(int index, glm::vec2 from, glm::vec2 to) const;
+  static Leg LegTo(glm::vec2 from, glm::vec2 to);
 
   // What drivers read of the route, kept between steps: every bus asks the same of the
   // points ahead of it, and race routes never move. A driver first has the points it will
@@ -96,7 +95,7 @@ class WaypointRoute : public engine::Component {
   const Leg& leg(int index) const {
     Corner& c = corners_[Index(index)];
     if (!c.legKnown) {
-      c.leg = LegTo(index, ground(index - 1), c.at);
+      c.leg = LegTo(ground(index - 1), c.at);
       c.legKnown = true;
     }
     return c.leg;

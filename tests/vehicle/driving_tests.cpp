@@ -77,7 +77,7 @@ TEST(WaypointRouteTest, BendsAreTheTurnBetweenTheLegsAndFollowMovedPoints) {
     };
     const glm::vec2 in = glm::normalize(ground(corner) - ground(corner - 1));
     const glm::vec2 out = glm::normalize(ground(corner + 1) - ground(corner));
-    const auto bend = route->BendAt(corner, in, out, 12, 9, 25);
+    const auto bend = vehicle::WaypointRoute::BendAt(in, out, 12, 9, 25);
     const float angle = std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f));
     EXPECT_EQ(bend.angle, angle) << corner;
     EXPECT_EQ(bend.tanHalf, std::tan(std::min(angle * 0.5f, 1.5f))) << corner;
@@ -87,7 +87,7 @@ TEST(WaypointRouteTest, BendsAreTheTurnBetweenTheLegsAndFollowMovedPoints) {
     };
     for (Grip g : {Grip{12, 9}, Grip{8, 9}, Grip{12, 9}, Grip{20, 15}, Grip{8, 9}, Grip{12, 30}}) {
       const float radius = std::max(g.minRadius, 25.0f / bend.tanHalf);
-      const auto taken = route->BendAt(corner, in, out, g.grip, g.minRadius, 25.0f);
+      const auto taken = vehicle::WaypointRoute::BendAt(in, out, g.grip, g.minRadius, 25.0f);
       EXPECT_EQ(taken.angle, angle);
       EXPECT_EQ(taken.speed, std::sqrt(g.grip * radius))
           << corner << " grip " << g.grip << " radius " << g.minRadius;
