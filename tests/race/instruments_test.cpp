@@ -29,6 +29,17 @@
 
 namespace {
 
+// The same turn to the bit and as numbers: a zero of the other sign is caught, and so is a NaN.
+::testing::AssertionResult SameTurn(const engine::quat& got, const engine::quat& want) {
+  if (std::memcmp(&got, &want, sizeof got) == 0 && got.w == want.w && got.x == want.x &&
+      got.y == want.y && got.z == want.z) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "got (" << got.w << ", " << got.x << ", " << got.y << ", " << got.z << "), want ("
+         << want.w << ", " << want.x << ", " << want.y << ", " << want.z << ")";
+}
+
 class InstrumentsTest : public ::testing::Test {
  protected:
   InstrumentsTest() : store_(engine::SettingsStore::InMemory()) {
@@ -287,10 +298,7 @@ TEST_F(InstrumentsTest, MapMarkerTakesANewTiltAndTurnsWithItsBusFrameByFrame) {
     Frame();
     const engine::quat got = mine->transform().rotation();
     // Bit for bit the turn of setting those three angles.
-    EXPECT_EQ(got.w, expected.w) << frame;
-    EXPECT_EQ(got.x, expected.x) << frame;
-    EXPECT_EQ(got.y, expected.y) << frame;
-    EXPECT_EQ(got.z, expected.z) << frame;
+    EXPECT_TRUE(SameTurn(got, expected)) << frame;
   }
   EXPECT_NEAR(mine->transform().eulerAngles().x, 38.0f, 1e-2);
 }
@@ -309,10 +317,7 @@ TEST_F(InstrumentsTest, MapMarkerOverAStandingBusStillTakesEveryTiltItIsGiven) {
     const engine::quat expected = MarkerTurn(*mine, *player);
     Frame();
     const engine::quat got = mine->transform().rotation();
-    EXPECT_EQ(got.w, expected.w) << frame;
-    EXPECT_EQ(got.x, expected.x) << frame;
-    EXPECT_EQ(got.y, expected.y) << frame;
-    EXPECT_EQ(got.z, expected.z) << frame;
+    EXPECT_TRUE(SameTurn(got, expected)) << frame;
   }
 }
 
@@ -329,7 +334,7 @@ TEST_F(InstrumentsTest, UntiltedMapMarkerTakesTheFullTurnAtEveryHeading) {
     const engine::quat expected = MarkerTurn(*mine, *player);
     Frame();
     const engine::quat got = mine->transform().rotation();
-    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << headings[i];
+    EXPECT_TRUE(SameTurn(got, expected)) << headings[i];
   }
 }
 
@@ -392,7 +397,7 @@ TEST_F(InstrumentsTest, MapMarkerKeepingItsWorkReadsAsOneWorkedOutAfreshEveryFra
     const engine::quat q0 = markers[0]->localRotation();
     const engine::quat q1 = markers[1]->localRotation();
     ASSERT_EQ(std::memcmp(&p0, &p1, sizeof p0), 0) << frame;
-    ASSERT_EQ(std::memcmp(&q0, &q1, sizeof q0), 0) << frame;
+    ASSERT_TRUE(SameTurn(q0, q1)) << frame;
   }
 }
 
