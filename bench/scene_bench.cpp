@@ -1,24 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "bench/steady_frames.h"
 
 namespace {
 
-// One switch to the scene: the old scene goes, the new one is built and woken.
+// One switch to the scene, from a game started at its own first scene, not the sandbox.
 void LoadScene(benchmark::State& state, const char* scene) {
-  engine::Log::SetEchoToStderr(false);
   app::GameOptions options;
   options.seed = 3;
   options.inMemorySettings = true;
-  app::Game game(options);
-  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
-  for (auto _ : state) {
-    engine::SceneManager::LoadScene(scene);
-    game.engine().Step(1.0 / 60.0);
-    benchmark::DoNotOptimize(game.engine().objects().size());
-  }
+  bench::TimeSceneLoads(state, options, scene);
 }
 
 void BM_LoadMainMenu(benchmark::State& state) {

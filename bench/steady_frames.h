@@ -7,6 +7,8 @@
 #include "app/game.h"
 #include "bench/alloc_counter.h"
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 
 namespace bench {
 
@@ -19,6 +21,19 @@ inline app::GameOptions HeadlessOptions() {
   options.inMemorySettings = true;
   options.startScene = "Sandbox";
   return options;
+}
+
+// Times one switch to `scene` per iteration: the old scene goes, the new one is built and woken.
+inline void TimeSceneLoads(benchmark::State& state, const app::GameOptions& options,
+                           const char* scene) {
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(options);
+  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
+  for (auto _ : state) {
+    engine::SceneManager::LoadScene(scene);
+    game.engine().Step(kFrame);
+    benchmark::DoNotOptimize(game.engine().objects().size());
+  }
 }
 
 // Times one frame per iteration and counts its heap allocations ("allocs_per_frame"); those

@@ -15,14 +15,7 @@ using bench::kFrame;
 
 // One switch to a stunt screen: its scene file read and built, its C++ part, the bindings.
 void LoadScene(benchmark::State& state, const char* scene) {
-  engine::Log::SetEchoToStderr(false);
-  app::Game game(bench::HeadlessOptions());
-  game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
-  for (auto _ : state) {
-    engine::SceneManager::LoadScene(scene);
-    game.engine().Step(kFrame);
-    benchmark::DoNotOptimize(game.engine().objects().size());
-  }
+  bench::TimeSceneLoads(state, bench::HeadlessOptions(), scene);
 }
 
 void BM_LoadStuntMenu(benchmark::State& state) {
