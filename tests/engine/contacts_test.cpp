@@ -126,8 +126,7 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
       c->isTrigger = layout.fewTriggers ? i < 6 : kind == 0 || kind == 3 || draw() % 3 == 0;
       colliders.push_back(c);
     }
-    auto before = Touching(colliders);  // nothing has been reported yet
-    before.clear();
+    std::set<std::pair<const Collider*, const Collider*>> before;  // nothing reported yet
     for (int round = 0; round < 4; ++round) {
       got.clear();
       engine.Step(0.02);
