@@ -19,6 +19,12 @@ using namespace engine;
 
 namespace {
 
+// Numbers drawn evenly between two bounds from `draw`, which the tests read directly too.
+auto Uniform(std::mt19937& draw) {
+  return
+      [&draw](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(draw); };
+}
+
 // The world matrix built from the local values alone, without anything kept.
 glm::mat4 WorldMatrix(const Transform& t) {
   glm::mat4 local =
@@ -57,9 +63,7 @@ TEST(TransformCacheTest, ReadsFollowEveryChangeAboveThem) {
   for (GameObject* o : {&root, &a, &b, &c, &side, &other}) all.push_back(&o->transform());
 
   std::mt19937 draw(5);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   auto somePoint = [&] { return vec3{number(-50, 50), number(-5, 5), number(-50, 50)}; };
   auto someAngles = [&] { return vec3{number(-30, 30), number(0, 360), number(-30, 30)}; };
 
@@ -136,9 +140,7 @@ TEST(TransformCacheTest, PartlyReadTreesAreRightWhenReadAtLast) {
   hub.transform().SetLocalPosition({0, 0.5f, 0});
   wheel.transform().SetLocalPosition({1.4f, -1.2f, 4});
   std::mt19937 draw(9);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   for (int step = 0; step < 2000; ++step) {
     Transform& moved = *all[draw() % 3];  // the root, the bus or the wheel
     if (draw() % 2 == 0) {
@@ -215,9 +217,7 @@ TEST(EulerTest, AnglesReadBackAreExactlyTheRemaindersOfAFullTurn) {
     return d;
   };
   std::mt19937 draw(8);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   std::vector<quat> turns = {kIdentity,           quat{1, -0.0f, -0.0f, -0.0f},
                              Euler(0, -1e-6f, 0), Euler(0, 180, 0),
                              Euler(0, -180, 0),   Euler(-1e-5f, 359.99999f, 0)};
@@ -253,9 +253,7 @@ TEST(EulerTest, ThreeAnglesAreExactlyTheirThreeTurnsInOrder) {
 
 TEST(EulerTest, OneAngleAloneIsExactlyThatAngleOfTheThree) {
   std::mt19937 draw(3);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   std::vector<quat> turns = {
       kIdentity,        Euler(90, 0, 0),     Euler(-90, 30, 0), Euler(89.99f, 10, 5),
       Euler(0, 180, 0), Euler(0, -0.0f, 90), quat{-1, 0, 0, 0}};
@@ -307,9 +305,7 @@ TEST(TransformSpinTest, WaitingSpinsReadExactlyAsTurnsMadeAtOnce) {
   Rig eager = rig("eager");
   Rig lazy = rig("lazy");
   std::mt19937 draw(11);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   // Mostly one frame's turn, now and then another (a frame of another length, a stop).
   const quat usual = AngleAxis(1000.0f / 60.0f, kRight);
   for (int step = 0; step < 3000; ++step) {
@@ -435,9 +431,7 @@ TEST(TransformYawTest, YawIsEulerYawAndLeavesTheHeadingItsOwn) {
   GameObject& a = engine.CreateObject("a", &folder);
   GameObject& b = engine.CreateObject("b", &folder);
   std::mt19937 draw(8);
-  auto number = [&](float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(draw);
-  };
+  auto number = Uniform(draw);
   std::vector<quat> turns;
   for (float h : {0.0f, -0.0f, 90.0f, 180.0f, -180.0f, 270.0f, 1e-6f, -1e-30f}) {
     turns.push_back(Euler(0.0f, h, 0.0f));
