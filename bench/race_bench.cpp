@@ -18,16 +18,12 @@
 #include "app/game.h"
 #include "app/play_script.h"
 #include "bench/alloc_counter.h"
+#include "bench/race_start.h"
 #include "bench/steady_frames.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/settings.h"
 #include "engine/time.h"
-#include "engine/ui.h"
-#include "frontend/mode_selection.h"
-#include "progress/keys.h"
 #include "race/game_manager.h"
-#include "race/trackinfo.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace {
@@ -123,23 +119,12 @@ app::GameOptions BenchOptions(bool benchContent = false) {
 // Loads the race scene against `opponents` buses and lets the intro run out; the player's bus
 // drives itself when `drive` is set.
 GameManager* StartRace(app::Game& game, int laps, bool drive, int opponents = 7, int trackNo = 1) {
-  ModeSelection::trackNo = trackNo;
-  ModeSelection::mode = 1;
-  ModeSelection::laps = laps;
-  ModeSelection::opponents = opponents;
-  ModeSelection::levelReward = 500;
-  ModeSelection::raceType = "circuit";
-  ModeSelection::difficulitylevel = "Medium";
-  engine::Settings::SetInt(progress::kSelectedVehicle, 6);
-  engine::SceneManager::LoadScene("mode1");
-  game.engine().RunFrames(2);
-  GameManager* gm = GameManager::instance;
-  if (gm == nullptr || !gm->ready()) return nullptr;
-  engine::Find("GoButton")->GetComponent<engine::Button>()->Click();
-  if (drive) {
-    gm->playerBus()->autoDrive = true;
-    gm->playerBus()->route = gm->tracks[gm->trackNo]->trackWayPoints;
-  }
+  bench::RaceSetup setup;
+  setup.trackNo = trackNo;
+  setup.opponents = opponents;
+  setup.laps = laps;
+  GameManager* gm = bench::LoadRace(game, setup, drive);
+  if (gm == nullptr) return nullptr;
   game.engine().RunSeconds(5.3);
   return gm;
 }

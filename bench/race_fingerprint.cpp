@@ -14,32 +14,20 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/race_start.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "frontend/mode_selection.h"
-#include "progress/keys.h"
 #include "race/game_manager.h"
-#include "race/trackinfo.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-struct RaceCase {
-  int trackNo;
-  int opponents;
-  int laps;
-  const char* raceType;
-  const char* difficulty;
-  int bus;  // the player's bus in the showroom
-};
-
 // Every track, every race type, few and many rivals, each difficulty, several buses.
-constexpr RaceCase kCases[] = {
+constexpr bench::RaceSetup kCases[] = {
     {1, 7, 3, "circuit", "Medium", 6},     {2, 7, 3, "circuit", "Hard", 1},
     {3, 3, 2, "circuit", "Easy", 2},       {4, 7, 2, "knockout", "Medium", 3},
     {5, 5, 1, "elimination", "Hard", 4},   {6, 7, 2, "checkpoint", "Easy", 5},
@@ -78,25 +66,12 @@ void HashFrame(const engine::Engine& engine, Fnv& hash) {
   }
 }
 
-int RunCase(app::Game& game, const RaceCase& c) {
-  ModeSelection::trackNo = c.trackNo;
-  ModeSelection::mode = 1;
-  ModeSelection::laps = c.laps;
-  ModeSelection::opponents = c.opponents;
-  ModeSelection::levelReward = 500;
-  ModeSelection::raceType = c.raceType;
-  ModeSelection::difficulitylevel = c.difficulty;
-  engine::Settings::SetInt(progress::kSelectedVehicle, c.bus);
-  engine::SceneManager::LoadScene("mode1");
-  game.engine().RunFrames(2);
-  GameManager* gm = GameManager::instance;
-  if (gm == nullptr || !gm->ready() || gm->resultpanel == nullptr) {
+int RunCase(app::Game& game, const bench::RaceSetup& c) {
+  GameManager* gm = bench::LoadRace(game, c, true);
+  if (gm == nullptr || gm->resultpanel == nullptr) {
     std::printf("track %d %s: the race did not start\n", c.trackNo, c.raceType);
     return 1;
   }
-  engine::Find("GoButton")->GetComponent<engine::Button>()->Click();
-  gm->playerBus()->autoDrive = true;
-  gm->playerBus()->route = gm->tracks[gm->trackNo]->trackWayPoints;
 
   Fnv hash;
   int frames = 0;
@@ -125,6 +100,6 @@ int main() {
   options.inMemorySettings = true;
   app::Game game(options);
   int failed = 0;
-  for (const RaceCase& c : kCases) failed += RunCase(game, c);
+  for (const bench::RaceSetup& c : kCases) failed += RunCase(game, c);
   return failed == 0 ? 0 : 1;
 }
