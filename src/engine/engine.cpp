@@ -524,11 +524,11 @@ void Engine::PhysicsStep() {
     Transform& t = body->transform();
     // A body at rest is put where it stands: when that leaves its own place as it is to the
     // last bit, nothing below it needs working out again.
-    const vec3 world = t.position() + body->velocity * dt;
-    const vec3 local = t.parent() != nullptr ? t.parent()->InverseTransformPoint(world) : world;
+    // The local place is what SetPosition would work out, so it is set as it is.
+    const vec3 local = t.LocalPositionFor(t.position() + body->velocity * dt);
     if (std::bit_cast<std::array<std::uint32_t, 3>>(local) !=
         std::bit_cast<std::array<std::uint32_t, 3>>(t.localPosition())) {
-      t.SetPosition(world);
+      t.SetLocalPosition(local);
     }
     float spin = glm::length(body->angularVelocity);
     if (spin > 0.0f) {
