@@ -8,19 +8,8 @@
 #include "content/scripts.h"
 #include "content/stunt_menus.h"
 #include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ui.h"
 
 namespace content {
-
-engine::SceneBuilder NotYetBuilt(std::string name) {
-  return [name](engine::Engine& e) {
-    engine::Log::Info(fmt::format("The scene \"{}\" is not part of this build yet", name));
-    e.CreateObject("notBuiltTxt")
-        .AddComponent<engine::Text>()
-        .SetText(fmt::format("{}: not part of this build yet", name));
-  };
-}
 
 namespace {
 

@@ -25,7 +25,5 @@ engine::SceneBuilder EditorDrawingScene();
 void CheckRaceData();
 // How many rivals the race data may list from now on (see RegisterScenes).
 void SetMostOpponentBuses(std::size_t buses);
-// A scene that says it is not part of this build yet, for names of the list still to come.
-engine::SceneBuilder NotYetBuilt(std::string name);
 
 }  // namespace content
