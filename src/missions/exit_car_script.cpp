@@ -5,24 +5,17 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/settings.h"
+#include "gamestate/screen_common.h"
 #include "levelscreens/gameplay_script.h"
 #include "missions/challan_position_script.h"
 #include "progress/keys.h"
 
-namespace {
-
-void Show(engine::GameObject* object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void ExitCarScript::ExitCarClicked() {
-  Show(speedmeter, false);
+  gamestate::Hide(speedmeter);
   engine::Log::Info("The player leaves the bus");
-  Show(player, true);
-  Show(joystick, true);
-  Show(exitCarButton, false);
+  gamestate::Show(player);
+  gamestate::Show(joystick);
+  gamestate::Hide(exitCarButton);
   if (auto* play = engine::FindObjectOfType<GameplayScript>()) play->HideGameButtons();
   SetVehiclesKinematic(true);
   // Beside the bus of the garage; from a bus without a stop the character stays put.
@@ -50,12 +43,12 @@ void ExitCarScript::OkButtonclicked() {
 }
 
 void ExitCarScript::ShowDancingDialog() {
-  Show(DanceDialog, true);
+  gamestate::Show(DanceDialog);
 }
 
 void ExitCarScript::DanceDialogYesButtonClicked() {
   InvokeGameCompleteAfterDance();
-  Show(DanceDialog, false);
+  gamestate::Hide(DanceDialog);
   Invoke("StartDance", 1.0);
 }
 
@@ -74,7 +67,7 @@ void ExitCarScript::StartDance() {
 
 void ExitCarScript::DanceDialogNoButtonClicked() {
   InvokeGameCompleteWithoutDance();
-  Show(DanceDialog, false);
+  gamestate::Hide(DanceDialog);
 }
 
 void ExitCarScript::InvokeGameCompleteAfterDance() {
