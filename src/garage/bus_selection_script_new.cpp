@@ -181,14 +181,18 @@ void BusSelectionScriptNew::ShowLockedButtons() {
   ShowObject(rightButton, true);
 }
 
-void BusSelectionScriptNew::BuyButtonClicked() {
-  audio::PlayButtonClick();
+void BusSelectionScriptNew::OfferForSale() {
   if (engine::Settings::GetInt(progress::kUserCash) >= PriceOf(currentBus_)) {
     gamestate::Show(BuyDialog);
   } else {
     gamestate::Show(NotEnoughCashDialog);
   }
   HideLockedButtons();
+}
+
+void BusSelectionScriptNew::BuyButtonClicked() {
+  audio::PlayButtonClick();
+  OfferForSale();
 }
 
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
@@ -219,12 +223,7 @@ void BusSelectionScriptNew::SelectButtonClicked() {
   audio::PlayButtonClick();
   if (currentBus_ != 1 && engine::Settings::GetInt(progress::BusStatusKey(currentBus_)) != 1) {
     // A locked bus is offered for sale instead; the cue of Buy is the same press.
-    if (engine::Settings::GetInt(progress::kUserCash) >= PriceOf(currentBus_)) {
-      gamestate::Show(BuyDialog);
-    } else {
-      gamestate::Show(NotEnoughCashDialog);
-    }
-    HideLockedButtons();
+    OfferForSale();
     return;
   }
   engine::Settings::SetInt(progress::kSelectedBus, currentBus_);

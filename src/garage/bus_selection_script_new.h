@@ -84,6 +84,8 @@ class BusSelectionScriptNew : public engine::Script {
   void HideAllInfo();
   void HideLockedButtons();
   void ShowLockedButtons();
+  // The buy dialog when the cash covers the current bus, the not-enough-cash notice when not.
+  void OfferForSale();
   void ShowCash();
   engine::Routine LoadCareerMode();
   engine::Routine LoadFreeMode();
