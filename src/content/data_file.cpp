@@ -292,24 +292,28 @@ DataFile DataFile::Parse(std::string_view text, std::string name) {
   return data;
 }
 
-std::string DataFile::Quote(std::string_view value) {
-  constexpr std::size_t kLongest = 60;
-  std::string out = "\"";
-  std::size_t shown = 0;
-  for (char c : value) {
-    if (shown == kLongest) {
-      out += fmt::format("...\" ({} bytes)", value.size());
-      return out;
-    }
+std::string DataFile::Escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
     auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       out += fmt::format("\\x{:02x}", u);
     } else {
       out += c;
     }
-    ++shown;
   }
-  out += '"';
+  return out;
+}
+
+std::string DataFile::Quote(std::string_view value) {
+  constexpr std::size_t kLongest = 60;
+  std::string out = "\"";
+  out += Escaped(value.substr(0, kLongest));
+  if (value.size() > kLongest) {
+    out += fmt::format("...\" ({} bytes)", value.size());
+  } else {
+    out += '"';
+  }
   return out;
 }
 

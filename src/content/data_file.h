@@ -68,6 +68,8 @@ class DataFile {
   // A value from the file as it may appear in a message: quoted, control characters escaped,
   // and cut short, so that the message stays one line of reasonable length.
   static std::string Quote(std::string_view value);
+  // The text with its control characters written as \xNN, so that it stays on one line.
+  static std::string Escaped(std::string_view text);
 
  private:
   std::string name_;

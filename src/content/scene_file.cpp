@@ -29,11 +29,7 @@ namespace {
 // however long or strange they are.
 std::string Short(std::string_view text) {
   constexpr std::size_t kLongest = 200;
-  std::string out;
-  for (char c : text.substr(0, kLongest)) {
-    auto u = static_cast<unsigned char>(c);
-    out += u < 0x20 || u == 0x7f ? fmt::format("\\x{:02x}", u) : std::string(1, c);
-  }
+  std::string out = DataFile::Escaped(text.substr(0, kLongest));
   if (text.size() > kLongest) out += fmt::format("... ({} bytes)", text.size());
   return out;
 }
