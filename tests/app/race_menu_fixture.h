@@ -20,13 +20,12 @@
 #include "frontend/mode_selection.h"
 #include "frontend/opponentselection_script.h"
 #include "garage/car_selection_script.h"
+#include "scene_probe.h"
 
 // The whole game from its first scene to the race menu "Main Menu": consent given, splash
 // passed. Tests press the scene's own buttons by name.
-class RaceMenuTest : public ::testing::Test {
+class RaceMenuTest : public SceneProbeTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   void SetUp() override {
     engine::Log::SetEchoToStderr(false);
     ModeSelection::ResetForTests();
@@ -61,7 +60,6 @@ class RaceMenuTest : public ::testing::Test {
       if (!covered || net.manual()) ran += kFrame;
     }
   }
-  void Frames(int n) { game->engine().RunFrames(n, kFrame); }
   // The player closes the full-screen advertisement on display, if there is one.
   static void CloseAd() { adsdk::SimulatedNetwork::Get().Close(); }
 
@@ -71,19 +69,6 @@ class RaceMenuTest : public ::testing::Test {
   }
 
   const std::string& Scene() { return game->engine().activeScene().name; }
-
-  engine::GameObject* Find(std::string_view path) { return game->engine().Find(path); }
-
-  bool Active(std::string_view path) { return Find(path) != nullptr; }
-
-  // Presses an active, interactable button, as a player would.
-  void Click(std::string_view path) {
-    engine::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << "no active " << path;
-    auto* button = o->GetComponent<engine::Button>();
-    ASSERT_NE(button, nullptr) << path << " is not a button";
-    ASSERT_TRUE(button->Click()) << path << " cannot be pressed";
-  }
 
   std::string TextOf(std::string_view path) {
     engine::GameObject* o = Find(path);
@@ -96,15 +81,6 @@ class RaceMenuTest : public ::testing::Test {
     engine::GameObject* o = Find(path);
     return o != nullptr ? o->GetComponent<engine::Slider>() : nullptr;
   }
-
-  template <class T>
-  T* Script(std::string_view path) {
-    engine::GameObject* o = Find(path);
-    return o != nullptr ? o->GetComponent<T>() : nullptr;
-  }
-
-  static int Stored(std::string_view key) { return engine::Settings::GetInt(key); }
-  static void Store(std::string_view key, int value) { engine::Settings::SetInt(key, value); }
 
   // The advertising service reports an earned reward.
   static void Reward() {
@@ -140,5 +116,4 @@ class RaceMenuTest : public ::testing::Test {
   }
 
   Cues cues;
-  std::unique_ptr<app::Game> game;
 };

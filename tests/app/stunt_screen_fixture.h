@@ -19,13 +19,12 @@
 #include "engine/ui.h"
 #include "frontend/stunt_mode_screens.h"
 #include "garage/bus_selection_script_new.h"
+#include "scene_probe.h"
 
 // The stunt screens of the game as built from their scene files, opened by name on a fresh
 // install (stored settings in memory). Tests press the scenes' own buttons by name.
-class StuntScreenTest : public ::testing::Test {
+class StuntScreenTest : public SceneProbeTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60.0;
-
   void SetUp() override {
     engine::Log::SetEchoToStderr(false);
     engine::Time::SetTimeScale(1.0f);
@@ -55,22 +54,12 @@ class StuntScreenTest : public ::testing::Test {
 
   engine::Engine& Engine() { return game->engine(); }
   void Run(double seconds) { Engine().RunSeconds(seconds, kFrame); }
-  void Frames(int n) { Engine().RunFrames(n, kFrame); }
   void RunUntilScene(std::string_view scene, double limit = 2.0) {
     for (double t = 0; t < limit && ActiveScene() != scene; t += kFrame) Frames(1);
     ASSERT_EQ(ActiveScene(), scene);
   }
   const std::string& ActiveScene() { return Engine().activeScene().name; }
 
-  engine::GameObject* Find(std::string_view path) { return Engine().Find(path); }
-  bool Active(std::string_view path) { return Find(path) != nullptr; }
-  void Click(std::string_view path) {
-    engine::GameObject* o = Find(path);
-    ASSERT_NE(o, nullptr) << "no active " << path;
-    auto* button = o->GetComponent<engine::Button>();
-    ASSERT_NE(button, nullptr) << path << " is not a button";
-    ASSERT_TRUE(button->Click()) << path << " cannot be pressed";
-  }
   bool CanPress(std::string_view path) {
     engine::GameObject* o = Find(path);
     auto* button = o != nullptr ? o->GetComponent<engine::Button>() : nullptr;
@@ -81,13 +70,6 @@ class StuntScreenTest : public ::testing::Test {
     auto* text = o != nullptr ? o->GetComponent<engine::Text>() : nullptr;
     return text != nullptr ? text->text : "<no label at " + std::string(path) + ">";
   }
-  template <class T>
-  T* Script(std::string_view path) {
-    engine::GameObject* o = Find(path);
-    return o != nullptr ? o->GetComponent<T>() : nullptr;
-  }
-  static int Stored(std::string_view key) { return engine::Settings::GetInt(key); }
-  static void Store(std::string_view key, int value) { engine::Settings::SetInt(key, value); }
 
   // Counts the starts of the "buttonclick" sound object's clip.
   struct Cues : engine::AudioBackend {
@@ -100,5 +82,4 @@ class StuntScreenTest : public ::testing::Test {
   };
 
   Cues cues;
-  std::unique_ptr<app::Game> game;
 };
