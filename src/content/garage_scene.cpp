@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/menu_widgets.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "garage/bus_selection_script_new.h"
@@ -17,20 +18,12 @@ constexpr engine::Color kPaint[] = {{0.85f, 0.62f, 0.18f, 1.0f}, {0.2f, 0.55f, 0
                                     {0.3f, 0.7f, 0.35f, 1.0f},   {0.8f, 0.3f, 0.3f, 1.0f},
                                     {0.6f, 0.4f, 0.8f, 1.0f},    {0.9f, 0.85f, 0.3f, 1.0f}};
 
-engine::GameObject& Node(engine::Engine& e, std::string name, engine::GameObject& parent,
-                         engine::vec2 size) {
-  engine::GameObject& o = e.CreateObject(std::move(name), &parent);
-  o.AddComponent<engine::UIRect>().size = size;
-  return o;
-}
+// The turntable's buses and the panels stand in the middle of their parents.
+constexpr engine::vec2 kCentre{0.5f, 0.5f};
 
 engine::Text& Label(engine::Engine& e, std::string name, engine::GameObject& parent, float y,
                     std::string text) {
-  engine::GameObject& o = Node(e, std::move(name), parent, {300, 30});
-  o.GetComponent<engine::UIRect>()->anchor = {0.5f, y};
-  auto& label = o.AddComponent<engine::Text>();
-  label.SetText(text);
-  return label;
+  return widgets::Label(e, std::move(name), parent, {0.5f, y}, std::move(text), {300, 30});
 }
 
 }  // namespace
@@ -41,13 +34,15 @@ void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
   for (std::size_t i = 0; i < buses.size(); ++i) {
     const GarageBus& bus = buses[i];
     const int n = static_cast<int>(i) + 1;
-    engine::GameObject& model = Node(e, fmt::format("Bus{}", n), turntable, {420, 220});
+    engine::GameObject& model =
+        widgets::Node(e, fmt::format("Bus{}", n), turntable, kCentre, {420, 220});
     auto& picture = model.AddComponent<engine::Image>();
     picture.sprite = fmt::format("garage_bus_{}", n);
     picture.color = kPaint[i % std::size(kPaint)];
     model.AddComponent<BusRotation>();
 
-    engine::GameObject& info = Node(e, fmt::format("busInfo{}", n), infoPanels, {300, 300});
+    engine::GameObject& info =
+        widgets::Node(e, fmt::format("busInfo{}", n), infoPanels, kCentre, {300, 300});
     Label(e, "nameTxt", info, 0.1f, bus.name).fontSize = 26;
     Label(e, "speedTxt", info, 0.3f, fmt::format("Top speed {:.0f} km/h", bus.topSpeed * 3.6f));
     Label(e, "powerTxt", info, 0.45f, fmt::format("Power {:.0f}", bus.power));
