@@ -203,8 +203,8 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   // The dialog opened only when the cash covered the price; a second press of Yes on the
   // same dialog cannot happen, as Yes hides it.
   engine::Settings::SetInt(progress::BusStatusKey(currentBus_), 1);
-  const int cash = gamestate::AddToBalance(progress::kUserCash, -PriceOf(currentBus_));
-  if (cashText != nullptr) cashText->Format(" {}", cash);
+  gamestate::AddToBalance(progress::kUserCash, -PriceOf(currentBus_));
+  ShowCash();
 }
 
 void BusSelectionScriptNew::NoButtonClickedBuyDialog() {
