@@ -19,8 +19,6 @@ constexpr int kMaxOpponents = gamestate::RaceParameters::kMaxOpponents;
 // What the race menu has room for.
 constexpr std::size_t kMaxTournaments = 8;
 constexpr std::size_t kMaxVehicles = 12;
-// The tournament draws its races from tracks 1 to 6; the track panel has room for 12.
-constexpr std::size_t kMostTracks = 12;
 
 std::string RaceType(const DataFile& data, const nlohmann::json& entry, std::string_view at) {
   return data.OneOf(entry, at, "raceType", {"circuit", "knockout", "elimination", "checkpoint"});
@@ -44,10 +42,9 @@ std::string Link(const DataFile& data, std::string_view field) {
 
 int RaceTrackCount() {
   DataFile data = Open("tracks.json");
-  return static_cast<int>(
-      data.Array(data.root(), "", "tracks", gamestate::TournamentState::kTournamentTracks,
-                 kMostTracks)
-          .size());
+  return static_cast<int>(data.Array(data.root(), "", "tracks",
+                                     gamestate::TournamentState::kTournamentTracks, kMostRaceTracks)
+                              .size());
 }
 
 std::vector<CareerLevel> LoadCareer(int trackCount) {

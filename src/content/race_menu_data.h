@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,5 +59,7 @@ RaceMenuData LoadRaceMenuData();
 // How many tracks the race scene has (tracks.json, at least the six the tournament draws
 // from); a track number above it has no track.
 int RaceTrackCount();
+// The most tracks tracks.json may list: the track panel has room for no more.
+inline constexpr std::size_t kMostRaceTracks = 12;
 
 }  // namespace content

@@ -54,7 +54,6 @@ constexpr float kLaneMetres = 4.5f;
 std::size_t mostOpponentBuses = gamestate::RaceParameters::kMaxOpponents;
 constexpr std::size_t kMostSpareSpawnPoints = 9;  // spare places on the grid do no harm
 constexpr std::size_t kMostTrafficCars = 64;
-constexpr std::size_t kMostTracks = 12;
 constexpr std::size_t kMostRoutePoints = 256;
 constexpr std::size_t kMostGates = 64;
 
@@ -159,7 +158,7 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
   data.messageSeconds = race.Float(race.root(), "", "messageSeconds", 0.5f, 30.0f);
 
   const DataFile tracks = DataFile::Load(dir / "tracks.json");
-  const auto& list = tracks.Array(tracks.root(), "", "tracks", 1, kMostTracks);
+  const auto& list = tracks.Array(tracks.root(), "", "tracks", 1, kMostRaceTracks);
   for (std::size_t t = 0; t < list.size(); ++t) {
     const std::string where = DataFile::Item("", "tracks", t);
     TrackData track;
