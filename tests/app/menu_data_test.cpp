@@ -1,5 +1,5 @@
-// The race menu's data files as the game starts on them: a file that does not read whole
-// stops the start at the splash with one line naming the file and the field.
+// The menus' data files as the game starts on them: a file that does not read whole stops the
+// start at the splash with one line naming the file and the field.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -47,6 +47,9 @@ TEST_F(MenuDataTest, ABadFileStopsTheStartAtTheSplashWithOneLine) {
     std::function<void(const fs::path&)> spoil;
     const char* says;  // what the one line must hold besides the file's name
   };
+  auto garage = [&](std::function<void(json&)> change) {
+    return [&, change](const fs::path&) { Change("garage.json", change); };
+  };
   const Case cases[] = {
       {"career.json",
        [&](auto&) { Change("career.json", [](json& d) { d["levels"][0]["laps"] = 0; }); },
@@ -81,6 +84,23 @@ TEST_F(MenuDataTest, ABadFileStopsTheStartAtTheSplashWithOneLine) {
          Change("tracks.json", [](json& d) { d["tracks"][2]["points"] = json::array(); });
        },
        "tracks[2].points"},
+      // The stunt garage's buses.
+      {"garage.json", garage([](json& d) { d["garage"][2].erase("grip"); }),
+       R"(field "garage[2].grip" is missing)"},
+      {"garage.json", garage([](json& d) { d["garage"][4]["mass"] = 0; }),
+       R"(field "garage[4].mass" is 0, outside)"},
+      {"garage.json", garage([](json& d) { d["garage"][0]["price"] = 500; }),
+       R"(field "garage[0].price" is 500)"},
+      {"garage.json", garage([](json& d) { d["garage"][1]["price"] = -5; }),
+       R"(field "garage[1].price" is -5)"},
+      {"garage.json", garage([](json& d) { d["garage"][3].erase("price"); }),
+       R"(field "garage[3].price" is missing)"},
+      {"garage.json", garage([](json& d) { d["garage"][3]["power"] = "strong"; }),
+       R"(field "garage[3].power" is not a number)"},
+      {"garage.json", garage([](json& d) { d["garage"][5]["name"] = ""; }),
+       R"(field "garage[5].name" is empty)"},
+      {"garage.json", garage([](json& d) { d["garage"].erase(5); }),
+       R"(field "garage" has 5 entries, not 6 to 6)"},
   };
   for (const Case& c : cases) {
     FreshCopy();
