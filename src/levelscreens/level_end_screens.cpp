@@ -14,9 +14,9 @@
 namespace {
 
 constexpr LevelSet kSets[] = {
-    {1, "loop", "Levelloop", 13},
-    {2, "stunt", "Levelstunt", 12},
-    {3, "pipe", "Levelpipe", 10},
+    {1, progress::kLoopSet, "Levelloop", 13},
+    {2, progress::kStuntSet, "Levelstunt", 12},
+    {3, progress::kPipeSet, "Levelpipe", 10},
 };
 
 }  // namespace

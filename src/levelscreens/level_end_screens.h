@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/routine.h"
 #include "engine/script.h"
@@ -14,7 +15,7 @@ class GameObject;
 // word in its keys, the prefix of its scene names and its last level.
 struct LevelSet {
   int stunt;
-  const char* word;
+  std::string_view word;  // as progress::LevelSetOf names it
   const char* scenePrefix;
   int lastLevel;
 };
