@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -93,6 +94,32 @@ void ResetStatics() {
   AdManager::ResetForTests();
 }
 
+// Compares a built tree with its recorded copy, or records it when asked.
+void CompareWithRecorded(const std::string& file, const std::string& tree) {
+  const std::string path = std::string(BUSRACE_TEST_DIR) + "/app/scene_dumps/" + file + ".txt";
+  if (std::getenv("BUSRACE_RECORD_SCENES") != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << tree;
+    return;
+  }
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "no recorded copy " << path;
+  std::stringstream recorded;
+  recorded << in.rdbuf();
+  if (tree == recorded.str()) return;
+  // The first line that differs says what changed; the whole tree goes beside the test's files.
+  std::istringstream now(tree), before(recorded.str());
+  std::string a, b;
+  int line = 1;
+  while (std::getline(now, a) && std::getline(before, b) && a == b) ++line;
+  std::string flat = file;
+  std::replace(flat.begin(), flat.end(), '/', '_');
+  const std::string actual = ::testing::TempDir() + flat + ".actual.txt";
+  std::ofstream(actual) << tree;
+  ADD_FAILURE() << file << " line " << line << "\n  now:    " << a << "\n  before: " << b
+                << "\n  (the whole tree: " << actual << ")";
+}
+
 struct SceneCase {
   std::string file;   // the recorded copy
   std::string scene;  // loaded after the first scene
@@ -128,25 +155,30 @@ TEST_P(SceneTreeTest, BuildsAsRecorded) {
     ASSERT_EQ(game.engine().activeScene().name, c.scene);
     tree = Tree(game.engine());
   }
-  const std::string path = std::string(BUSRACE_TEST_DIR) + "/app/scene_dumps/" + c.file + ".txt";
-  if (std::getenv("BUSRACE_RECORD_SCENES") != nullptr) {
-    std::ofstream(path) << tree;
-    GTEST_SKIP() << "recorded " << path;
+  CompareWithRecorded(c.file, tree);
+}
+
+// Every other scene of the build list, as a first launch reaches it after the splash: the
+// stunt menus, the grids, the garage and every level, whatever the data files hold.
+TEST(SceneTreeOfEveryScene, BuildsAsRecorded) {
+  ResetStatics();
+  const std::vector<std::string> covered = {"Bootstrap", "Splash", "Main Menu", "mode1", "Sandbox"};
+  app::GameOptions options;
+  options.seed = 3;
+  options.inMemorySettings = true;
+  app::Game game(options);
+  ASSERT_TRUE(game.ok());
+  const engine::BuildList& list = game.engine().buildList();
+  for (int i = 0; i < list.size(); ++i) {
+    const std::string name = list.NameAt(i);
+    if (std::find(covered.begin(), covered.end(), name) != covered.end()) continue;
+    SCOPED_TRACE(name);
+    engine::SceneManager::LoadScene(name);
+    game.engine().Step(1.0 / 60.0);
+    ASSERT_EQ(game.engine().activeScene().name, name);
+    CompareWithRecorded("scenes/" + name, Tree(game.engine()));
   }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << "no recorded copy " << path;
-  std::stringstream recorded;
-  recorded << in.rdbuf();
-  if (tree == recorded.str()) return;
-  // The first line that differs says what changed; the whole tree goes beside the test's files.
-  std::istringstream now(tree), before(recorded.str());
-  std::string a, b;
-  int line = 1;
-  while (std::getline(now, a) && std::getline(before, b) && a == b) ++line;
-  const std::string actual = ::testing::TempDir() + c.file + ".actual.txt";
-  std::ofstream(actual) << tree;
-  ADD_FAILURE() << c.file << " line " << line << "\n  now:    " << a << "\n  before: " << b
-                << "\n  (the whole tree: " << actual << ")";
+  ResetStatics();
 }
 
 INSTANTIATE_TEST_SUITE_P(
