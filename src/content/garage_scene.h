@@ -5,17 +5,19 @@
 #include "content/garage_data.h"
 
 namespace engine {
-class Engine;
 class GameObject;
 }  // namespace engine
 class BusSelectionScriptNew;
 
 namespace content {
 
-// The garage's procedural part: the six buses on the turntable ("Bus1".."Bus6", turning), one
-// information panel each ("busInfo1".."busInfo6": name and figures), and the prices of buses
-// 2 to 6 on the garage screen. Runs after the scene's tree and before its bindings.
-void PlaceGarageBuses(engine::Engine& e, engine::GameObject& turntable,
+class SceneBuild;
+
+// The garage's procedural part: the six buses on the turntable ("Bus1".."Bus6", prefab
+// GarageBus), one information panel each ("busInfo1".."busInfo6", prefab GarageBusInfo), and
+// the prices of buses 2 to 6 on the garage screen. Runs after the scene's tree and before its
+// bindings.
+void PlaceGarageBuses(SceneBuild& build, engine::GameObject& turntable,
                       engine::GameObject& infoPanels, BusSelectionScriptNew& garage,
                       const std::vector<GarageBus>& buses);
 

@@ -25,7 +25,7 @@ void GarageBuses(SceneBuild& build) {
   engine::GameObject& screen = build.Node("Canvas/GarageScreen");
   auto* garage = screen.GetComponent<BusSelectionScriptNew>();
   if (garage == nullptr) build.Fail(screen, "carries no BusSelectionScriptNew");
-  PlaceGarageBuses(build.engine(), build.Node("Canvas/GarageScreen/Turntable"),
+  PlaceGarageBuses(build, build.Node("Canvas/GarageScreen/Turntable"),
                    build.Node("Canvas/GarageScreen/InfoPanels"), *garage, LoadGarage());
 }
 
