@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "content/level_scene.h"
+#include "content/scene_file.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
@@ -24,7 +25,7 @@ constexpr float kPassengerWalk = 8.0f;
 
 }  // namespace
 
-void AttachMissionControllers(LevelScene& level) {
+void AttachMissionControllers(SceneBuild& build, LevelScene& level) {
   MissionObjects& m = level.mission;
   if (m.player == nullptr) return;
   engine::Engine& e = m.player->engine();
@@ -84,22 +85,9 @@ void AttachMissionControllers(LevelScene& level) {
   }
   if (m.arrowStrip) m.arrowStrip->AddComponent<movethearrow>().quadGameObject = m.arrowStrip;
 
-  // The buttons the level left for the mission.
-  m.exitCarButton->onClick = [&exitCar] { exitCar.ExitCarClicked(); };
-  m.enterCarButton->onClick = [&sitInCar] { sitInCar.EnterButtonClicked(); };
-  auto bind = [](GameObject* dialog, const char* name, std::function<void()> handler) {
-    if (dialog == nullptr) return;
-    if (engine::Transform* t = dialog->transform().Find(name)) {
-      if (auto* button = t->gameObject().GetComponent<engine::Button>()) {
-        button->onClick = std::move(handler);
-      }
-    }
-  };
-  bind(m.challandialouge, "OkButtonclicked", [&exitCar] { exitCar.OkButtonclicked(); });
-  bind(m.DanceDialog, "DanceDialogYesButtonClicked",
-       [&exitCar] { exitCar.DanceDialogYesButtonClicked(); });
-  bind(m.DanceDialog, "DanceDialogNoButtonClicked",
-       [&exitCar] { exitCar.DanceDialogNoButtonClicked(); });
+  // The mission's buttons and dialogs name their handlers on these two.
+  build.Controller(exitCar, ExitCarScript::Info());
+  build.Controller(sitInCar, PlayerSitInCar::Info());
 }
 
 }  // namespace content

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "content/data_file.h"
 #include "content/level_mission.h"
-#include "content/menu_widgets.h"
 #include "content/scene_file.h"
 #include "content/stunt_data.h"
 #include "engine/audio.h"
@@ -34,10 +34,6 @@ namespace {
 
 using engine::GameObject;
 using engine::vec2;
-using widgets::Button;
-using widgets::Label;
-using widgets::Node;
-using widgets::Panel;
 
 constexpr float kGrip = 0.9f;
 constexpr int kBikeEntries = kGarageBuses + 1;
@@ -62,6 +58,7 @@ class Builder {
       : e_(e), data_(data), level_(level) {}
 
   void Build(SceneBuild& build) {
+    build_ = &build;
     stunt::Controls::Release();
     stunt::Controls::Player().finishLine = level_.finish + 2.0f;
     GameObject& holderObject = e_.CreateObject("LevelScene");
@@ -88,7 +85,7 @@ class Builder {
     BuildWorld(build.Node("Bike"));
     if (level_.mission) {
       BuildMission();
-      AttachMissionControllers(holder_->scene);
+      AttachMissionControllers(build, holder_->scene);
     }
   }
 
@@ -190,17 +187,15 @@ class Builder {
   void BuildMission() {
     MissionObjects& m = holder_->scene.mission;
     const float at = *level_.mission;
-    GameObject& missionRoot = e_.CreateObject("Mission");
+    // A top object of the build, so the mission's buttons find their controllers at "/Mission".
+    GameObject& missionRoot = build_->Create({{"name", "Mission"}}, nullptr);
 
     GameObject& player = e_.CreateObject("player", &missionRoot);
     m.walker = &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)});
     player.SetActive(false);
     m.player = &player;
-    GameObject& joystick = Node(e_, "joystick", *canvas_, {0.12f, 0.8f}, {160, 160});
-    joystick.AddComponent<engine::Image>().sprite = "joystick";
-    joystick.SetActive(false);
-    m.joystick = &joystick;
-    m.walker->joystick = &joystick;
+    m.joystick = &build_->CreatePrefab("Joystick", canvas_);
+    m.walker->joystick = m.joystick;
 
     GameObject& challan = e_.CreateObject("challanPoint", &missionRoot);
     challan.tag = "challan";
@@ -230,24 +225,17 @@ class Builder {
       m.playerPos.push_back(&p);
     }
 
-    m.exitCarButton = &Button(e_, "ExitCarClicked", *canvas_, {0.08f, 0.55f}, "GET OUT", {});
-    m.enterCarButton = &Button(e_, "EnterButtonClicked", *canvas_, {0.08f, 0.55f}, "GET IN", {});
-    m.enterCarButton->gameObject().SetActive(false);
-    m.speedmeter =
-        &Label(e_, "speedmeter", *canvas_, {0.5f, 0.93f}, "0 km/h", {160, 30}).gameObject();
+    m.exitCarButton = build_->CreatePrefab("ExitCarButton", canvas_).GetComponent<engine::Button>();
+    m.enterCarButton =
+        build_->CreatePrefab("EnterCarButton", canvas_).GetComponent<engine::Button>();
+    m.speedmeter = &build_->CreatePrefab("SpeedMeter", canvas_);
     m.speedmeter->AddComponent<BusSpeedLabel>().buses = holder_->scene.buses;
-
-    m.challandialouge = &Panel(e_, "challandialouge", *canvas_, false);
-    Label(e_, "challanTxt", *m.challandialouge, {0.5f, 0.35f},
-          "Parking ticket! The fine is paid, the passenger may go", {800, 40});
-    Button(e_, "OkButtonclicked", *m.challandialouge, {0.5f, 0.7f}, "OK", {});
-    m.DanceDialog = &Panel(e_, "DanceDialog", *canvas_, false);
-    Label(e_, "danceTxt", *m.DanceDialog, {0.5f, 0.35f}, "Dance with the policeman?", {600, 40});
-    Button(e_, "DanceDialogYesButtonClicked", *m.DanceDialog, {0.38f, 0.7f}, "YES", {});
-    Button(e_, "DanceDialogNoButtonClicked", *m.DanceDialog, {0.62f, 0.7f}, "NO", {});
+    m.challandialouge = &build_->CreatePrefab("ChallanDialog", canvas_);
+    m.DanceDialog = &build_->CreatePrefab("DanceDialog", canvas_);
   }
 
   engine::Engine& e_;
+  SceneBuild* build_ = nullptr;
   const StuntData& data_;
   const StuntLevel& level_;
   LevelHolder* holder_ = nullptr;

@@ -904,11 +904,15 @@ class SceneLoader {
 };
 
 GameObject& SceneBuild::CreatePrefab(const std::string& name, GameObject* parent) {
-  return loader_->CreatePrefab(name, parent);
+  GameObject& made = loader_->CreatePrefab(name, parent);
+  if (parent == nullptr) roots_.push_back(&made);
+  return made;
 }
 
 GameObject& SceneBuild::Create(const json& node, GameObject* parent) {
-  return loader_->CreateUnder(node, parent);
+  GameObject& made = loader_->CreateUnder(node, parent);
+  if (parent == nullptr) roots_.push_back(&made);
+  return made;
 }
 
 GameObject& SceneBuild::Node(std::string_view path) const {

@@ -42,8 +42,8 @@ class SceneBuild {
   void Controller(engine::Script& script, const engine::ScriptInfo& info);
 
   // Builds `node` (a node of the file's format, prefab uses included) as the last child of
-  // `parent` (a top object when nullptr); its fields and buttons are bound with the rest of
-  // the file's.
+  // `parent` (a top object when nullptr, which paths then find as "/name"); its fields and
+  // buttons are bound with the rest of the file's.
   engine::GameObject& Create(const nlohmann::json& node, engine::GameObject* parent);
   // The prefab as it stands, for a fill that then renames it and sets its texts itself
   // (cheaper than overrides when there are many).
