@@ -67,12 +67,6 @@ void SpaceTransform::OnDrawGizmos() {
   childTransform->SetLocalPosition({glm::dot(w, r), glm::dot(w, u), 0.0f});
 }
 
-void VectorsTest::OnDrawGizmos() {
-  if (at == nullptr) return;
-  engine::vec2 offset = Flat(at->position()) - Flat(transform().position());
-  [[maybe_unused]] float squaredDistance = glm::dot(offset, offset);
-}
-
 const engine::ScriptInfo& DotProductTest::Info() {
   static const engine::ScriptInfo info = engine::DescribeScript<DotProductTest>("DotProductTest")
                                              .Field("otherCube", &DotProductTest::otherCube)

@@ -48,16 +48,14 @@ class SpaceTransform : public engine::Script {
   void OnDrawGizmos() override;
 };
 
-// The squared distance to a target; it draws and keeps nothing.
+// Holds a target in the editor's view. It draws and keeps nothing: the squared distance to the
+// target has no reader, so it is not worked out.
 class VectorsTest : public engine::Script {
  public:
   static const engine::ScriptInfo& Info();
 
   engine::Transform* at = nullptr;
-  float radius = 2.0f;
-
- protected:
-  void OnDrawGizmos() override;
+  float radius = 2.0f;  // not used in drawing
 };
 
 namespace editordebug {
