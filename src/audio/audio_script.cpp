@@ -1,7 +1,10 @@
 #include "audio/audio_script.h"
 
+#include <string_view>
+
 #include <fmt/format.h>
 
+#include "audio/named_sounds.h"
 #include "engine/log.h"
 
 AudioScript* AudioScript::instance = nullptr;
@@ -10,22 +13,53 @@ void AudioScript::ResetForTests() {
   instance = nullptr;
 }
 
+namespace {
+
+// The thirteen cues, each once: its clip field, the game's clip for it and that clip's length,
+// and the operation that plays it, by the name a delayed call or a control gives.
+struct CueEntry {
+  const engine::AudioClip* AudioScript::*clip;
+  const char* field;
+  std::string_view file;
+  float seconds;
+  const char* operation;
+  void (AudioScript::*play)();
+};
+
+using S = AudioScript;
+const CueEntry kCues[] = {
+    {&S::levelCompleteClip, "levelCompleteClip", "levelComplete", 3.0f, "PlayLevelCompleteSound",
+     &S::PlayLevelCompleteSound},
+    {&S::levelFailedClip, "levelFailedClip", "levelFailed", 3.0f, "PlayLevelFailedSound",
+     &S::PlayLevelFailedSound},
+    {&S::clickClip, "clickClip", audio::kClickClip, audio::kClickSeconds, "PlayClickSound",
+     &S::PlayClickSound},
+    {&S::settingsClickClip, "settingsClickClip", "settingsClick", 0.15f, "PlaySettingsClickSound",
+     &S::PlaySettingsClickSound},
+    {&S::checkPoint, "checkPoint", "checkPoint", 0.8f, "PlayCheckpointSound",
+     &S::PlayCheckpointSound},
+    {&S::thirdLApSound, "thirdLApSound", "thirdLap", 1.5f, "PlaythirdlapSound",
+     &S::PlaythirdlapSound},
+    {&S::secLApSound, "secLApSound", "secondLap", 1.5f, "PlaysecondlapSound",
+     &S::PlaysecondlapSound},
+    {&S::firstLApSound, "firstLApSound", "firstLap", 1.5f, "PlayfirstlapSound",
+     &S::PlayfirstlapSound},
+    {&S::finalLapSound, "finalLapSound", "finalLap", 1.5f, "PlayfinallapSound",
+     &S::PlayfinallapSound},
+    {&S::hurryUpsound, "hurryUpsound", "hurryUp", 1.2f, "PlayhurryUpsound", &S::PlayhurryUpsound},
+    {&S::ten_secBack, "ten_secBack", "tenSecondsLeft", 1.5f, "Playten_secBacksound",
+     &S::Playten_secBacksound},
+    {&S::betterLuck, "betterLuck", "betterLuck", 2.0f, "PlaybetterLucksound",
+     &S::PlaybetterLucksound},
+    {&S::crossBtn, "crossBtn", "crossButton", 0.2f, "PlayCrossBtnsound", &S::PlayCrossBtnsound},
+};
+
+}  // namespace
+
 AudioScript& AudioScript::AddTo(engine::GameObject& object) {
   object.AddComponent<engine::AudioSource>();
   auto& player = object.AddComponent<AudioScript>();
-  player.levelCompleteClip = &engine::LoadClip("levelComplete", 3.0f);
-  player.levelFailedClip = &engine::LoadClip("levelFailed", 3.0f);
-  player.clickClip = &engine::LoadClip("click", 0.2f);
-  player.settingsClickClip = &engine::LoadClip("settingsClick", 0.15f);
-  player.checkPoint = &engine::LoadClip("checkPoint", 0.8f);
-  player.thirdLApSound = &engine::LoadClip("thirdLap", 1.5f);
-  player.secLApSound = &engine::LoadClip("secondLap", 1.5f);
-  player.firstLApSound = &engine::LoadClip("firstLap", 1.5f);
-  player.finalLapSound = &engine::LoadClip("finalLap", 1.5f);
-  player.hurryUpsound = &engine::LoadClip("hurryUp", 1.2f);
-  player.ten_secBack = &engine::LoadClip("tenSecondsLeft", 1.5f);
-  player.betterLuck = &engine::LoadClip("betterLuck", 2.0f);
-  player.crossBtn = &engine::LoadClip("crossButton", 0.2f);
+  for (const CueEntry& cue : kCues) player.*cue.clip = &engine::LoadClip(cue.file, cue.seconds);
   return player;
 }
 
@@ -52,76 +86,34 @@ void AudioScript::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void AudioScript::Cue(const engine::AudioClip* clip, const char* field) {
+void AudioScript::Cue(const engine::AudioClip* AudioScript::*clip) {
   // A cue may come before this player's first frame, from a script that started earlier.
   if (audioSource == nullptr) audioSource = gameObject().GetComponent<engine::AudioSource>();
   if (audioSource == nullptr) {
     engine::Log::Error(fmt::format("AudioScript on {}: no audio source", gameObject().Path()));
     return;
   }
-  if (clip == nullptr) {
+  if (this->*clip == nullptr) {
+    const char* field = "";
+    for (const CueEntry& cue : kCues) {
+      if (cue.clip == clip) field = cue.field;
+    }
     engine::Log::Error(fmt::format("AudioScript on {}: {} is not set", gameObject().Path(), field));
     return;
   }
-  audioSource->PlayOneShot(*clip);
-}
-
-void AudioScript::PlayClickSound() {
-  Cue(clickClip, "clickClip");
-}
-void AudioScript::PlaySettingsClickSound() {
-  Cue(settingsClickClip, "settingsClickClip");
-}
-void AudioScript::PlayLevelCompleteSound() {
-  Cue(levelCompleteClip, "levelCompleteClip");
-}
-void AudioScript::PlayLevelFailedSound() {
-  Cue(levelFailedClip, "levelFailedClip");
-}
-void AudioScript::PlayCheckpointSound() {
-  Cue(checkPoint, "checkPoint");
-}
-void AudioScript::PlaythirdlapSound() {
-  Cue(thirdLApSound, "thirdLApSound");
-}
-void AudioScript::PlaysecondlapSound() {
-  Cue(secLApSound, "secLApSound");
-}
-void AudioScript::PlayfirstlapSound() {
-  Cue(firstLApSound, "firstLApSound");
-}
-void AudioScript::PlayfinallapSound() {
-  Cue(finalLapSound, "finalLapSound");
-}
-void AudioScript::PlayhurryUpsound() {
-  Cue(hurryUpsound, "hurryUpsound");
-}
-void AudioScript::Playten_secBacksound() {
-  Cue(ten_secBack, "ten_secBack");
-}
-void AudioScript::PlaybetterLucksound() {
-  Cue(betterLuck, "betterLuck");
-}
-void AudioScript::PlayCrossBtnsound() {
-  Cue(crossBtn, "crossBtn");
+  audioSource->PlayOneShot(*(this->*clip));
 }
 
 // Every cue can be bound to a control or called later by name.
 const engine::MethodTable& AudioScript::NamedMethods() const {
-  static const engine::MethodTable table = engine::MakeMethodTable<AudioScript>({
-      {"PlayClickSound", &AudioScript::PlayClickSound},
-      {"PlaySettingsClickSound", &AudioScript::PlaySettingsClickSound},
-      {"PlayLevelCompleteSound", &AudioScript::PlayLevelCompleteSound},
-      {"PlayLevelFailedSound", &AudioScript::PlayLevelFailedSound},
-      {"PlayCheckpointSound", &AudioScript::PlayCheckpointSound},
-      {"PlaythirdlapSound", &AudioScript::PlaythirdlapSound},
-      {"PlaysecondlapSound", &AudioScript::PlaysecondlapSound},
-      {"PlayfirstlapSound", &AudioScript::PlayfirstlapSound},
-      {"PlayfinallapSound", &AudioScript::PlayfinallapSound},
-      {"PlayhurryUpsound", &AudioScript::PlayhurryUpsound},
-      {"Playten_secBacksound", &AudioScript::Playten_secBacksound},
-      {"PlaybetterLucksound", &AudioScript::PlaybetterLucksound},
-      {"PlayCrossBtnsound", &AudioScript::PlayCrossBtnsound},
-  });
+  static const engine::MethodTable table = [] {
+    engine::MethodTable made;
+    for (const CueEntry& cue : kCues) {
+      made.push_back({cue.operation, [play = cue.play](engine::Script& s) {
+                        (static_cast<AudioScript&>(s).*play)();
+                      }});
+    }
+    return made;
+  }();
   return table;
 }

@@ -19,7 +19,7 @@ class AudioScript : public engine::Script {
   // A scene file's "AudioScript" component is the whole player of AddTo.
   static const engine::ScriptInfo& Info();
 
-  // Set in the scene.
+  // Set in the scene; AddTo gives each the game's own clip.
   const engine::AudioClip* levelCompleteClip = nullptr;
   const engine::AudioClip* levelFailedClip = nullptr;
   const engine::AudioClip* clickClip = nullptr;
@@ -34,19 +34,20 @@ class AudioScript : public engine::Script {
   const engine::AudioClip* betterLuck = nullptr;
   const engine::AudioClip* crossBtn = nullptr;
 
-  void PlayClickSound();
-  void PlaySettingsClickSound();
-  void PlayLevelCompleteSound();
-  void PlayLevelFailedSound();
-  void PlayCheckpointSound();
-  void PlaythirdlapSound();
-  void PlaysecondlapSound();
-  void PlayfirstlapSound();
-  void PlayfinallapSound();
-  void PlayhurryUpsound();
-  void Playten_secBacksound();
-  void PlaybetterLucksound();
-  void PlayCrossBtnsound();
+  // Each plays its clip once as a one-shot.
+  void PlayClickSound() { Cue(&AudioScript::clickClip); }
+  void PlaySettingsClickSound() { Cue(&AudioScript::settingsClickClip); }
+  void PlayLevelCompleteSound() { Cue(&AudioScript::levelCompleteClip); }
+  void PlayLevelFailedSound() { Cue(&AudioScript::levelFailedClip); }
+  void PlayCheckpointSound() { Cue(&AudioScript::checkPoint); }
+  void PlaythirdlapSound() { Cue(&AudioScript::thirdLApSound); }
+  void PlaysecondlapSound() { Cue(&AudioScript::secLApSound); }
+  void PlayfirstlapSound() { Cue(&AudioScript::firstLApSound); }
+  void PlayfinallapSound() { Cue(&AudioScript::finalLapSound); }
+  void PlayhurryUpsound() { Cue(&AudioScript::hurryUpsound); }
+  void Playten_secBacksound() { Cue(&AudioScript::ten_secBack); }
+  void PlaybetterLucksound() { Cue(&AudioScript::betterLuck); }
+  void PlayCrossBtnsound() { Cue(&AudioScript::crossBtn); }
 
   const engine::MethodTable& NamedMethods() const override;
 
@@ -56,7 +57,7 @@ class AudioScript : public engine::Script {
   void OnDestroy() override;
 
  private:
-  void Cue(const engine::AudioClip* clip, const char* field);
+  void Cue(const engine::AudioClip* AudioScript::*clip);
 
   engine::AudioSource* audioSource = nullptr;
 };

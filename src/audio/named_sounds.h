@@ -11,6 +11,10 @@ inline constexpr std::string_view kGameplaySound = "GPSound";
 inline constexpr std::string_view kLevelCompleteSound = "LevelCompleteSound";
 inline constexpr std::string_view kLevelFailSound = "LevelFailsound";
 
+// The one click of every screen: the cue player's click and the "buttonclick" object's clip.
+inline constexpr std::string_view kClickClip = "click";
+inline constexpr float kClickSeconds = 0.2f;
+
 // Plays the object's clip from its beginning, cutting off that same source if it still plays.
 void StartSound(std::string_view objectName);
 void StopSound(std::string_view objectName);

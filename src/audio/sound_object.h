@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/named_sounds.h"
 #include "engine/script.h"
 
 namespace engine {
@@ -14,9 +15,9 @@ class SoundObject : public engine::Script {
  public:
   static const engine::ScriptInfo& Info();
 
-  // Set in the scene.
-  std::string clip = "click";
-  float seconds = 0.2f;
+  // Set in the scene; without them, the click.
+  std::string clip{audio::kClickClip};
+  float seconds = audio::kClickSeconds;
 
  protected:
   void Awake() override;

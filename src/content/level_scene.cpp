@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "audio/named_sounds.h"
 #include "content/data_file.h"
 #include "content/level_mission.h"
 #include "content/scene_file.h"
@@ -97,10 +98,12 @@ class Builder {
   }
 
  private:
-  GameObject& Sound(const char* name, float seconds, bool loop, bool playOnAwake) {
-    GameObject& o = e_.CreateObject(name);
+  // A named sound object; its clip has its name unless given another.
+  GameObject& Sound(std::string_view name, float seconds, bool loop, bool playOnAwake,
+                    std::string_view clip = {}) {
+    GameObject& o = e_.CreateObject(std::string(name));
     auto& source = o.AddComponent<engine::AudioSource>();
-    source.clip = &engine::LoadClip(name, seconds);
+    source.clip = &engine::LoadClip(clip.empty() ? name : clip, seconds);
     source.loop = loop;
     source.playOnAwake = playOnAwake;
     return o;
@@ -110,7 +113,7 @@ class Builder {
     Sound("GPSound", 60.0f, true, true);
     Sound("LevelCompleteSound", 3.0f, false, false);
     Sound("LevelFailsound", 3.0f, false, false);
-    Sound("buttonclick", 0.2f, false, false);
+    Sound(audio::kButtonClick, audio::kClickSeconds, false, false, audio::kClickClip);
   }
 
   GameObject& Shape(std::string name, GameObject* parent, vec2 at, engine::Renderer::Shape shape,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_script.h"
 #include "content/race_menu_data.h"
 #include "engine/input.h"
 #include "frontend/main_menu_script_new.h"
@@ -174,3 +175,23 @@ TEST_F(StuntMainMenuTest, ThePicturesTakeTurnsEverySixSeconds) {
 }
 
 }  // namespace
+
+// A click sounds the same on every screen: the menus' and a level's "buttonclick" object and
+// the race menu's cue player play one clip.
+TEST_F(StuntScreenTest, EveryScreenClicksWithOneClip) {
+  auto clickOf = [&](std::string_view scene) -> std::string {
+    Open(scene);
+    engine::GameObject* sound = Find(audio::kButtonClick);
+    auto* source = sound != nullptr ? sound->GetComponent<engine::AudioSource>() : nullptr;
+    if (source == nullptr || source->clip == nullptr)
+      return "<no click in " + std::string(scene) + ">";
+    return source->clip->name;
+  };
+  EXPECT_EQ(clickOf("MainMenu"), audio::kClickClip);
+  EXPECT_EQ(clickOf("BusSelection"), audio::kClickClip);
+  EXPECT_EQ(clickOf("Levelloop1"), audio::kClickClip);
+  Open("Main Menu");
+  ASSERT_NE(AudioScript::instance, nullptr);
+  ASSERT_NE(AudioScript::instance->clickClip, nullptr);
+  EXPECT_EQ(AudioScript::instance->clickClip->name, audio::kClickClip);
+}
