@@ -15,12 +15,10 @@ std::vector<GarageBus> LoadGarage() {
     if (bus.name.empty()) data.Fail(where, "name", "is empty");
     // Bus 1 is the player's from the start: a price there would never be charged.
     bus.price = data.Int(list[i], where, "price", 0, i == 0 ? 0 : 10'000'000);
-    // The physics' own check holds these to their ranges; here they are only shown.
-    constexpr float kAny = 1e9f;
-    bus.power = data.Float(list[i], where, "power", 0.0f, kAny);
-    bus.topSpeed = data.Float(list[i], where, "topSpeed", 0.0f, kAny);
-    bus.mass = data.Float(list[i], where, "mass", 0.0f, kAny);
-    bus.grip = data.Float(list[i], where, "grip", 0.0f, kAny);
+    bus.power = data.Float(list[i], where, "power", 20.0f, 1000.0f);
+    bus.topSpeed = data.Float(list[i], where, "topSpeed", 5.0f, 60.0f);
+    bus.mass = data.Float(list[i], where, "mass", 20.0f, 1000.0f);
+    bus.grip = data.Float(list[i], where, "grip", 0.1f, 2.0f);
     buses.push_back(std::move(bus));
   }
   return buses;

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/named_sounds.h"
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
 #include "content/level_mission.h"
 #include "content/scene_file.h"
-#include "content/stunt_data.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
@@ -37,7 +37,7 @@ using engine::GameObject;
 using engine::vec2;
 
 constexpr float kGrip = 0.9f;
-constexpr int kBikeEntries = kGarageBuses + 1;
+constexpr int kBikeEntries = gamestate::kGarageBuses + 1;
 
 // Keeps the running level's description for as long as its scene lives.
 class LevelHolder : public engine::Script {
@@ -55,8 +55,8 @@ class LevelHolder : public engine::Script {
 
 class Builder {
  public:
-  Builder(engine::Engine& e, const StuntData& data, const StuntLevel& level)
-      : e_(e), data_(data), level_(level) {}
+  Builder(engine::Engine& e, const gamestate::Catalogue& catalogue, const gamestate::Level& level)
+      : e_(e), catalogue_(catalogue), level_(level) {}
 
   void Build(SceneBuild& build) {
     build_ = &build;
@@ -141,7 +141,10 @@ class Builder {
     for (int i = 0; i < kBikeEntries; ++i) {
       GameObject& bus = e_.CreateObject(fmt::format("Bus{}", i), &buses);
       bus.SetActive(false);
-      const stunt::BusModel& model = data_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
+      const gamestate::GarageBus& garage =
+          catalogue_.garage[static_cast<std::size_t>(std::max(0, i - 1))];
+      const stunt::BusModel model{garage.name, garage.power, garage.topSpeed, garage.mass,
+                                  garage.grip};
       stunt::Bus& b = stunt::Bus::Build(*world_, bus, model, {5.0f, Ground(5.0f) + 1.1f});
       holder_->scene.buses.push_back(&b);
     }
@@ -239,8 +242,8 @@ class Builder {
 
   engine::Engine& e_;
   SceneBuild* build_ = nullptr;
-  const StuntData& data_;
-  const StuntLevel& level_;
+  const gamestate::Catalogue& catalogue_;
+  const gamestate::Level& level_;
   LevelHolder* holder_ = nullptr;
   GameObject* canvas_ = nullptr;
   GameplayScript* gameplay_ = nullptr;
@@ -251,12 +254,13 @@ class Builder {
 
 engine::SceneBuilder BuildLevelScene(std::string name) {
   return SceneFromFile(name, [name](SceneBuild& build) {
-    StuntData data = LoadStuntData();
-    const StuntLevel* level = data.Find(name);
+    if (const auto& problem = CatalogueProblem()) throw *problem;
+    const gamestate::Catalogue& catalogue = gamestate::TheCatalogue();
+    const gamestate::Level* level = catalogue.LevelOf(name);
     if (level == nullptr) {
       throw DataError(fmt::format("levels.json: no level for the scene \"{}\"", name));
     }
-    Builder(build.engine(), data, *level).Build(build);
+    Builder(build.engine(), catalogue, *level).Build(build);
   });
 }
 

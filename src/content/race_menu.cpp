@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
 #include "content/menu_fills.h"
 #include "content/race_menu_data.h"
@@ -16,13 +17,11 @@ namespace content {
 void BuildRaceMenu(engine::Engine& e) {
   // Everything is read and checked before the first object exists: bad data leaves the
   // scene with its one message and nothing to play on.
-  RaceMenuData data;
-  try {
-    data = LoadRaceMenuData();
-  } catch (const DataError& error) {
-    ShowDataError(e, error);
+  if (const auto& problem = CatalogueProblem()) {
+    ShowDataError(e, *problem);
     return;
   }
+  const RaceMenuData& data = gamestate::TheCatalogue().race;
   auto part = [&data](SceneBuild& b) {
     auto* showroom = b.Node("Canvas/CarSelectionPanel").GetComponent<CarSelectionScript>();
     for (const ShowroomVehicle& v : data.vehicles) showroom->prices.push_back(v.price);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "audio/audio_script.h"
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
 #include "content/menu_fills.h"
 #include "content/race_menu_data.h"
@@ -174,7 +175,7 @@ RaceData LoadRaceData(const std::filesystem::path& dir, const RaceMenuData& menu
     track.opponentcheckpoints = Placements(tracks, list[t], where, "opponentcheckpoints", legs);
     data.tracks.push_back(std::move(track));
   }
-  data.menu = LoadRaceMenuData();
+  data.menu = menu;
   return data;
 }
 
@@ -504,10 +505,10 @@ void CheckRaceData() {
 }
 
 void BuildRace(engine::Engine& engine) {
-  RaceMenuData menu;
+  const RaceMenuData& menu = gamestate::TheCatalogue().race;
   RaceData data;
   try {
-    menu = LoadRaceMenuData();
+    if (const auto& problem = CatalogueProblem()) throw *problem;
     data = LoadRaceData(ContentDir(), menu);
   } catch (const DataError& error) {
     // Nothing of the race is built on data that did not read whole.

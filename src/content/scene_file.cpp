@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/ui.h"
+#include "gamestate/catalogue.h"
 
 namespace content {
 
@@ -95,6 +96,8 @@ struct NodePlan {
     const json* fields;
   };
   std::vector<Controller> components;
+  bool anchored = false;  // the file gives the anchor
+  const json* layout = nullptr;
   std::vector<NodePlan> children;
 };
 
@@ -107,7 +110,11 @@ struct ExpandedScene {
   std::map<std::string, json, std::less<>> prefabs;  // each with its own prefab uses replaced
   std::vector<NodePlan> compiled;                    // the tops, checked
   std::map<std::string, NodePlan, std::less<>> compiledPrefabs;
+  // A scene with a repeat is made from the catalogue too.
+  bool repeats = false;
+  unsigned catalogue = 0;
   bool Fresh() {
+    if (repeats && catalogue != gamestate::CatalogueGeneration()) return false;
     return std::all_of(files.begin(), files.end(), [](FileText& f) { return f.Unchanged(); });
   }
 };
@@ -211,7 +218,7 @@ class SceneLoader {
     }
     for (const json& node : root["objects"]) {
       std::vector<std::string> using_;
-      scene_->tops.push_back(Expand(node, "", using_));
+      ExpandInto(scene_->tops, node, "", using_);
     }
   }
 
@@ -307,11 +314,136 @@ class SceneLoader {
       if (!node["children"].is_array()) Fail(at, "\"children\" is not a list of nodes");
       json& children = out["children"];
       if (children.is_null()) children = json::array();
-      for (const json& child : node["children"]) children.push_back(Expand(child, at, using_));
+      for (const json& child : node["children"]) ExpandInto(children, child, at, using_);
     } else if (!Has(node, "prefab")) {
       out.erase("children");
     }
     return out;
+  }
+
+  // Adds `child` to `out` expanded; a repeat adds one copy of its node per entry of its
+  // catalogue list, with the entry's values written where its texts say "{key}".
+  template <class List>
+  void ExpandInto(List& out, const json& child, const std::string& at,
+                  std::vector<std::string>& using_) {
+    if (!Has(child, "repeat")) {
+      out.push_back(Expand(child, at, using_));
+      return;
+    }
+    const std::string here = Joined(at, "?");
+    for (const auto& [key, value] : child.items()) {
+      if (key != "repeat" && key != "node" && key != "note") {
+        Fail(here, fmt::format("a repeat has a bad key \"{}\"", key));
+      }
+    }
+    if (!child["repeat"].is_string()) Fail(here, "\"repeat\" is not the name of a list");
+    const std::string& list = child["repeat"].get_ref<const std::string&>();
+    const auto entries = gamestate::TheCatalogue().List(list);
+    if (!entries) Fail(here, fmt::format("the catalogue has no list \"{}\"", list));
+    if (!Has(child, "node") || !child["node"].is_object()) Fail(here, "a repeat has no \"node\"");
+    scene_->repeats = true;
+    scene_->catalogue = gamestate::CatalogueGeneration();
+    const json made = Expand(child["node"], at, using_);
+    for (const gamestate::ListEntry& entry : *entries) {
+      json copy = made;
+      Substitute(copy, entry, list, here);
+      out.push_back(std::move(copy));
+    }
+  }
+
+  // Writes the entry's values into every text of `node` that names one as "{key}".
+  void Substitute(json& node, const gamestate::ListEntry& entry, const std::string& list,
+                  const std::string& at) const {
+    if (node.is_object() || node.is_array()) {
+      for (json& item : node) Substitute(item, entry, list, at);
+      return;
+    }
+    if (!node.is_string()) return;
+    const std::string& text = node.get_ref<const std::string&>();
+    if (text.find('{') == std::string::npos) return;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+      if (close == std::string::npos) {
+        out += text[i++];
+        continue;
+      }
+      const std::string_view key(text.data() + i + 1, close - i - 1);
+      auto value = entry.find(key);
+      if (value == entry.end()) {
+        Fail(at, fmt::format("the list \"{}\" gives no \"{}\"", list, key));
+      }
+      out += value->second;
+      i = close + 1;
+    }
+    node = std::move(out);
+  }
+
+  // One axis of a layout: a fixed fraction, positions spread evenly between two fractions
+  // with equal room at both ends ({ "spread": [0, 1] }), or a first place and a step
+  // ({ "from": 0.32, "step": 0.2 }).
+  double Place(const json& axis, std::size_t index, std::size_t count, const char* name,
+               const std::string& at) const {
+    if (axis.is_number()) return axis.get<double>();
+    if (axis.is_object() && axis.size() == 1 && Has(axis, "spread") && axis["spread"].is_array() &&
+        axis["spread"].size() == 2 && axis["spread"][0].is_number() &&
+        axis["spread"][1].is_number()) {
+      const double from = axis["spread"][0].get<double>();
+      const double to = axis["spread"][1].get<double>();
+      return from + (to - from) * static_cast<double>(index + 1) / static_cast<double>(count + 1);
+    }
+    if (axis.is_object() && axis.size() == 2 && Has(axis, "from") && Has(axis, "step") &&
+        axis["from"].is_number() && axis["step"].is_number()) {
+      return axis["from"].get<double>() + axis["step"].get<double>() * static_cast<double>(index);
+    }
+    Fail(at, fmt::format("the layout's \"{}\" is not a number, {{ \"spread\": [a, b] }} or "
+                         "{{ \"from\": a, \"step\": d }}",
+                         name));
+  }
+
+  // "layout": the children's anchors in a row, a column or a grid, in the children's order.
+  void LayOut(const json& layout, NodePlan& n, const std::string& at) const {
+    if (!layout.is_object()) Fail(at, "\"layout\" is not an object");
+    std::string kind;
+    std::size_t columns = 0;
+    const json* x = nullptr;
+    const json* y = nullptr;
+    for (const auto& [key, value] : layout.items()) {
+      if (key == "kind" && value.is_string()) {
+        kind = value.get<std::string>();
+      } else if (key == "columns" && value.is_number_integer() && value.get<int>() > 0) {
+        columns = value.get<std::size_t>();
+      } else if (key == "x") {
+        x = &value;
+      } else if (key == "y") {
+        y = &value;
+      } else {
+        Fail(at, fmt::format("\"layout\" has a bad key \"{}\"", key));
+      }
+    }
+    if (kind != "row" && kind != "column" && kind != "grid") {
+      Fail(at, "the layout's \"kind\" is not \"row\", \"column\" or \"grid\"");
+    }
+    if ((kind == "grid") != (columns > 0)) {
+      Fail(at, "a grid layout, and only a grid, gives its \"columns\" (a whole number above 0)");
+    }
+    if (x == nullptr || y == nullptr) Fail(at, "the layout gives no \"x\" or no \"y\"");
+    const std::size_t count = n.children.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      NodePlan& child = n.children[i];
+      const std::string where = Joined(at, child.fill ? "?" : child.name);
+      if (child.fill != nullptr || !child.rect) Fail(where, "a laid-out child has no rectangle");
+      if (child.anchored) Fail(where, "a laid-out child gives its own anchor");
+      std::size_t across = i, down = 0, wide = count, tall = 1;
+      if (kind == "column") {
+        across = 0, down = i, wide = 1, tall = count;
+      } else if (kind == "grid") {
+        across = i % columns, down = i / columns, wide = columns;
+        tall = (count + columns - 1) / columns;
+      }
+      child.anchor = {static_cast<float>(Place(*x, across, wide, "x", at)),
+                      static_cast<float>(Place(*y, down, tall, "y", at))};
+    }
   }
 
   // A prefab use's "fields": { "ClassName": { "field": value } } changes the fields the
@@ -372,6 +504,7 @@ class SceneLoader {
     const json* handlersFrom = nullptr;
     const json* childrenFirst = nullptr;
     const json* fill = nullptr;
+    const json* layout = nullptr;
   };
 
   Keys Read(const json& node, const std::string& parentPath) const {
@@ -397,7 +530,8 @@ class SceneLoader {
         {"children", &Keys::children},
         {"handlersFrom", &Keys::handlersFrom},
         {"childrenFirst", &Keys::childrenFirst},
-        {"fill", &Keys::fill}};
+        {"fill", &Keys::fill},
+        {"layout", &Keys::layout}};
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& key = it.key();
       if (auto slot = slots.find(key); slot != slots.end()) {
@@ -471,6 +605,7 @@ class SceneLoader {
       }
       n.rect = true;
       n.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
+      n.anchored = k.anchor != nullptr;
       n.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
       n.size = Vec2(k.size, "size", size, at);
     }
@@ -544,6 +679,7 @@ class SceneLoader {
       if (!k.children->is_array()) Fail(at, "\"children\" is not a list of nodes");
       for (const json& child : *k.children) n.children.push_back(Compile(child, at));
     }
+    if (k.layout) LayOut(*k.layout, n, at);
     return n;
   }
 

@@ -1,7 +1,6 @@
 #include "content/scenes.h"
 
-#include <fmt/format.h>
-
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
 #include "content/level_scene.h"
 #include "content/scene_file.h"
@@ -28,17 +27,16 @@ void RegisterScenes(engine::BuildList& list, const std::filesystem::path& conten
   SetContentDir(contentDir);
   SetMostOpponentBuses(mostOpponentBuses);
   RegisterScripts();
+  // The level scenes are the catalogue's; data that does not read stops the start at the
+  // splash, which reads it again.
+  LoadCatalogueIfGood();
   list.Add("Bootstrap", ReadingOnce(BuildBootstrap));
   list.Add("Splash", ReadingOnce(BuildSplash));
   list.Add("Main Menu", ReadingOnce(BuildRaceMenu));
   list.Add("mode1", ReadingOnce(BuildRace));
   for (const char* name : kStuntMenuScenes) list.Add(name, ReadingOnce(StuntMenuScene(name)));
-  list.Add("CityStuntMode", ReadingOnce(BuildLevelScene("CityStuntMode")));
-  for (auto [set, count] : {std::pair{"loop", 13}, std::pair{"stunt", 12}, std::pair{"pipe", 10}}) {
-    for (int n = 1; n <= count; ++n) {
-      std::string name = fmt::format("Level{}{}", set, n);
-      list.Add(name, ReadingOnce(BuildLevelScene(name)));
-    }
+  for (const gamestate::Level* level : gamestate::TheCatalogue().LevelScenes()) {
+    list.Add(level->scene, ReadingOnce(BuildLevelScene(level->scene)));
   }
   list.Add("Sandbox", ReadingOnce(SceneFromFile("Sandbox")));
   list.Add("EditorDrawing", EditorDrawingScene());

@@ -1,19 +1,17 @@
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
-#include "content/garage_data.h"
 #include "content/scene_file.h"
 #include "content/scenes.h"
-#include "content/stunt_data.h"
 #include "engine/engine.h"
 
 namespace content {
 
 void BuildSplash(engine::Engine& e) {
-  // The race screens' and the stunt levels' data is checked here, before the game goes on: a bad
-  // file stops the start at the splash with one message.
+  // The race scene's data and the catalogue are read and checked here, before the game goes on:
+  // a bad file stops the start at the splash with one message.
   try {
     CheckRaceData();
-    CheckStuntData();
-    LoadGarage();
+    LoadCatalogue();
   } catch (const DataError& error) {
     ShowDataError(e, error);
     return;

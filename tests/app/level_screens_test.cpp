@@ -354,7 +354,8 @@ TEST(LevelDataTest, ABadLevelFileStopsTheStartAtTheSplashWithOneLine) {
       {[](json& d) { d["pipe"][4]["pieces"][1]["kind"] = "spiral"; }, "levels.json",
        "pipe[4].pieces[1].kind"},
       {[](json& d) { d["stunt"][0]["finish"] = 5000; }, "levels.json", "stunt[0].finish"},
-      {[](json& d) { d["stunt"].erase(11); }, "levels.json", "stunt"},
+      // How many levels a set has is the file's to say, but a set has at least one.
+      {[](json& d) { d["stunt"] = json::array(); }, "levels.json", "stunt"},
       {[](json& d) { d["loop"][7]["barriers"][0] = -50; }, "levels.json", "loop[7].barriers[0]"},
       {[](json& d) { d["CityStuntMode"].erase("mission"); }, "levels.json",
        "CityStuntMode.mission"},

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/catalogue_data.h"
 #include "content/data_file.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
@@ -34,6 +35,7 @@ class RaceMenuDataTest : public ::testing::Test {
   }
   void TearDown() override {
     content::SetContentDir(BUSRACE_CONTENT_DIR);
+    content::LoadCatalogueIfGood();
     fs::remove_all(dir_);
   }
 
@@ -128,9 +130,11 @@ TEST_F(RaceMenuDataTest, AMissingOrMalformedFileIsNamed) {
   EXPECT_THROW(content::LoadRaceMenuData(), content::DataError);
 }
 
-// The splash and the menu stop with the one message and build nothing to play on.
+// The splash and the menu stop with the one message and build nothing to play on: the menu
+// builds from the catalogue, which the game read when its scenes were registered.
 TEST_F(RaceMenuDataTest, BadDataStopsTheSplashAndTheMenuWithOneMessage) {
   Edit("career.json", [](auto& d) { d["levels"][7]["laps"] = 4; });
+  content::LoadCatalogueIfGood();
   for (auto builder : {&content::BuildSplash, &content::BuildRaceMenu}) {
     engine::Engine e;
     e.buildList().Add("scene", builder);

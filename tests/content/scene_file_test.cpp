@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/script_info.h"
 #include "engine/ui.h"
+#include "gamestate/catalogue.h"
 
 namespace {
 
@@ -293,6 +294,67 @@ TEST_F(SceneFileTest, PanelsBesideTheirControllerAndPrefabFieldChanges) {
 
 // Each bad file stops the scene with one error line naming the file and the node; nothing
 // of it is left to play on.
+// A catalogue of one level set, "loop", with `levels` levels.
+void CatalogueOfLoopLevels(int levels) {
+  auto catalogue = std::make_shared<gamestate::Catalogue>();
+  gamestate::LevelSet& set = catalogue->sets.emplace_back();
+  set.stunt = 1;
+  set.word = "loop";
+  for (int n = 1; n <= levels; ++n) {
+    gamestate::Level& level = set.levels.emplace_back();
+    level.scene = set.SceneOf(n);
+    level.number = n;
+    level.reward = n * gamestate::kRewardPerLevel;
+  }
+  catalogue->LinkLevels();
+  gamestate::SetCatalogue(std::move(catalogue));
+}
+
+TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) {
+  Prefab("Cell", R"J({ "name": "cell{number}", "text": "{scene} pays {reward}",
+                       "size": [150, 100] })J");
+  const std::string objects = R"J([ { "name": "P", "components": [ { "script": "PanelProbe" } ],
+    "children": [
+      { "name": "Grid", "size": [1280, 720],
+        "layout": { "kind": "grid", "columns": 5, "x": { "spread": [0, 1] },
+                    "y": { "from": 0.32, "step": 0.2 } },
+        "children": [ { "repeat": "loop", "node": { "prefab": "Cell" } } ] },
+      { "name": "Row", "size": [1280, 720],
+        "layout": { "kind": "row", "x": { "spread": [0, 0.9] }, "y": 0.5 },
+        "children": [ { "name": "a", "text": "a" },
+                      { "repeat": "loop", "node": { "name": "Add({index})", "button": true } } ] },
+      { "name": "Column", "size": [1280, 720],
+        "layout": { "kind": "column", "x": 0.1, "y": { "from": 0.06, "step": 0.12 } },
+        "children": [ { "name": "first", "text": "1" }, { "name": "second", "text": "2" } ] } ] } ])J";
+  CatalogueOfLoopLevels(7);
+  Build(objects);
+  auto anchor = [&](std::string_view path) {
+    engine::GameObject* o = Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<engine::UIRect>()->anchor : engine::vec2{-1, -1};
+  };
+  // The grid's places are those a hand would write: sixths across, rows 0.2 apart.
+  EXPECT_EQ(anchor("P/Grid/cell1"), (engine::vec2{0.16666666666666666f, 0.32f}));
+  EXPECT_EQ(anchor("P/Grid/cell5"), (engine::vec2{0.8333333333333334f, 0.32f}));
+  EXPECT_EQ(anchor("P/Grid/cell7"), (engine::vec2{0.3333333333333333f, 0.52f}));
+  EXPECT_EQ(Find("P/Grid/cell7")->GetComponent<engine::Text>()->text, "Levelloop7 pays 7000");
+  EXPECT_EQ(Find("P/Grid/cell8"), nullptr);
+  // The row spreads the written child and the seven copies alike: eight places 0.1 apart.
+  EXPECT_FLOAT_EQ(anchor("P/Row/a").x, 0.1f);
+  EXPECT_FLOAT_EQ(anchor("P/Row/Add(6)").x, 0.8f);
+  EXPECT_EQ(anchor("P/Column/second"), (engine::vec2{0.1f, 0.18f}));
+  Click("P/Row/Add(3)");
+  EXPECT_EQ(Probe("P")->calls, (std::vector<std::string>{"Add 3"}));
+
+  // The same scene file made from a shorter list has fewer copies.
+  CatalogueOfLoopLevels(2);
+  Load();
+  EXPECT_NE(Find("P/Grid/cell2"), nullptr);
+  EXPECT_EQ(Find("P/Grid/cell3"), nullptr);
+  EXPECT_FLOAT_EQ(anchor("P/Row/Add(1)").x, 0.675f);
+  gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
+}
+
 TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
   struct Case {
     const char* what;
@@ -355,9 +417,23 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
        R"J(node "a/b\x0ac": a name may not hold "/")J"},
       {"unknown fill", R"J([ { "name": "P", "children": [ { "fill": "nothing" } ] } ])J",
        R"J(node "P": this scene has no fill "nothing")J"},
+      {"repeat over no list",
+       R"J([ { "name": "P", "children": [ { "repeat": "levels", "node": { "name": "x" } } ] } ])J",
+       R"J(node "P/?": the catalogue has no list "levels")J"},
+      {"value the list does not give",
+       R"J([ { "name": "P", "children": [ { "repeat": "loop", "node": { "name": "x{colour}" } } ] } ])J",
+       R"J(node "P/?": the list "loop" gives no "colour")J"},
+      {"laid-out child with an anchor of its own",
+       R"J([ { "name": "P", "layout": { "kind": "row", "x": { "spread": [0, 1] }, "y": 0.5 },
+               "children": [ { "name": "x", "anchor": [0.5, 0.5] } ] } ])J",
+       R"J(node "P/x": a laid-out child gives its own anchor)J"},
+      {"grid without its columns",
+       R"J([ { "name": "P", "layout": { "kind": "grid", "x": 0.5, "y": 0.5 } } ])J",
+       R"J(node "P": a grid layout, and only a grid, gives its "columns")J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
+  CatalogueOfLoopLevels(1);
   for (const Case& c : cases) {
     engine::LogCapture log;
     Build(c.objects);
@@ -375,6 +451,7 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
               std::string::npos)
         << c.what;
   }
+  gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
 }
 
 // A kept scene and a data file read again must follow their files, also when a file is

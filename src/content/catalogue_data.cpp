@@ -1,21 +1,19 @@
-#include "content/stunt_data.h"
+#include "content/catalogue_data.h"
 
 #include <fmt/format.h>
 
 #include "content/data_file.h"
+#include "content/garage_data.h"
+#include "content/race_menu_data.h"
+#include "progress/keys.h"
 
 namespace content {
 namespace {
 
 using stunt::Piece;
 
-struct SetInfo {
-  const char* key;
-  const char* prefix;
-  std::size_t levels;
-};
-constexpr SetInfo kSets[] = {
-    {"loop", "Levelloop", 13}, {"stunt", "Levelstunt", 12}, {"pipe", "Levelpipe", 10}};
+// The most levels a set may hold: its grid has room for no more.
+constexpr std::size_t kMostLevels = 20;
 
 Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& where) {
   Piece p;
@@ -55,7 +53,7 @@ Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& w
 }
 
 std::vector<float> Places(const DataFile& f, const nlohmann::json& j, const std::string& where,
-                          std::string_view field, const StuntLevel& level) {
+                          std::string_view field, const gamestate::Level& level) {
   std::vector<float> out;
   if (!j.contains(field)) return out;
   const nlohmann::json& list = f.Array(j, where, field, 0, 60);
@@ -71,9 +69,9 @@ std::vector<float> Places(const DataFile& f, const nlohmann::json& j, const std:
   return out;
 }
 
-StuntLevel ReadLevel(const DataFile& f, const nlohmann::json& j, const std::string& where,
-                     std::string scene) {
-  StuntLevel level;
+gamestate::Level ReadLevel(const DataFile& f, const nlohmann::json& j, const std::string& where,
+                           std::string scene) {
+  gamestate::Level level;
   level.scene = std::move(scene);
   level.LevelTime = f.Float(j, where, "LevelTime", 10.0f, 3600.0f);
   level.objective = f.Text(j, where, "objective");
@@ -104,46 +102,58 @@ StuntLevel ReadLevel(const DataFile& f, const nlohmann::json& j, const std::stri
 
 }  // namespace
 
-const StuntLevel* StuntData::Find(std::string_view scene) const {
-  for (const StuntLevel& l : levels) {
-    if (l.scene == scene) return &l;
-  }
-  return nullptr;
-}
-
-StuntData LoadStuntData() {
-  StuntData data;
+gamestate::Catalogue ReadCatalogue() {
+  gamestate::Catalogue catalogue;
+  catalogue.race = LoadRaceMenuData();
   DataFile levels = DataFile::Load(ContentDir() / "levels.json");
   const nlohmann::json& root = levels.root();
-  for (const SetInfo& set : kSets) {
-    const nlohmann::json& list = levels.Array(root, "", set.key, set.levels, set.levels);
+  int stunt = 0;
+  for (std::string_view word : {progress::kLoopSet, progress::kStuntSet, progress::kPipeSet}) {
+    gamestate::LevelSet& set = catalogue.sets.emplace_back();
+    set.stunt = ++stunt;
+    set.word = word;
+    const nlohmann::json& list = levels.Array(root, "", word, 1, kMostLevels);
     for (std::size_t i = 0; i < list.size(); ++i) {
-      data.levels.push_back(ReadLevel(levels, list[i], DataFile::Item("", set.key, i),
-                                      fmt::format("{}{}", set.prefix, i + 1)));
+      gamestate::Level level = ReadLevel(levels, list[i], DataFile::Item("", word, i),
+                                         set.SceneOf(static_cast<int>(i) + 1));
+      level.stunt = set.stunt;
+      level.set = set.word;
+      level.number = static_cast<int>(i) + 1;
+      level.reward = level.number * gamestate::kRewardPerLevel;
+      set.levels.push_back(std::move(level));
     }
   }
   levels.Object(root, "", "CityStuntMode");
-  data.levels.push_back(ReadLevel(levels, root["CityStuntMode"], "CityStuntMode", "CityStuntMode"));
-  if (!data.levels.back().mission) levels.Fail("CityStuntMode", "mission", "is missing");
-
-  DataFile garage = DataFile::Load(ContentDir() / "garage.json");
-  const nlohmann::json& buses =
-      garage.Array(garage.root(), "", "garage", kGarageBuses, kGarageBuses);
-  for (std::size_t i = 0; i < buses.size(); ++i) {
-    std::string where = DataFile::Item("", "garage", i);
-    stunt::BusModel bus;
-    bus.name = garage.Text(buses[i], where, "name");
-    bus.power = garage.Float(buses[i], where, "power", 20.0f, 1000.0f);
-    bus.topSpeed = garage.Float(buses[i], where, "topSpeed", 5.0f, 60.0f);
-    bus.mass = garage.Float(buses[i], where, "mass", 20.0f, 1000.0f);
-    bus.grip = garage.Float(buses[i], where, "grip", 0.1f, 2.0f);
-    data.garage.push_back(bus);
-  }
-  return data;
+  catalogue.freeMode = ReadLevel(levels, root["CityStuntMode"], "CityStuntMode", "CityStuntMode");
+  if (!catalogue.freeMode.mission) levels.Fail("CityStuntMode", "mission", "is missing");
+  catalogue.LinkLevels();
+  catalogue.garage = LoadGarage();
+  return catalogue;
 }
 
-void CheckStuntData() {
-  LoadStuntData();
+namespace {
+std::optional<DataError>& Problem() {
+  static std::optional<DataError> problem;
+  return problem;
+}
+}  // namespace
+
+void LoadCatalogue() {
+  gamestate::SetCatalogue(std::make_shared<const gamestate::Catalogue>(ReadCatalogue()));
+  Problem().reset();
+}
+
+void LoadCatalogueIfGood() {
+  try {
+    LoadCatalogue();
+  } catch (const DataError& error) {
+    gamestate::SetCatalogue(std::make_shared<const gamestate::Catalogue>());
+    Problem() = error;
+  }
+}
+
+const std::optional<DataError>& CatalogueProblem() {
+  return Problem();
 }
 
 }  // namespace content

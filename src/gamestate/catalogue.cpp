@@ -1,0 +1,156 @@
+#include "gamestate/catalogue.h"
+
+#include <fmt/format.h>
+
+namespace gamestate {
+
+namespace {
+
+struct Current {
+  std::shared_ptr<const Catalogue> catalogue = std::make_shared<const Catalogue>();
+  unsigned generation = 0;
+};
+Current& TheCurrent() {
+  static Current current;
+  return current;
+}
+
+ListEntry Entry(std::size_t index) {
+  return {{"index", fmt::format("{}", index)}, {"number", fmt::format("{}", index + 1)}};
+}
+
+}  // namespace
+
+const Level* LevelSet::Find(int number) const {
+  if (number < 1 || number > lastLevel()) return nullptr;
+  return &levels[static_cast<std::size_t>(number - 1)];
+}
+
+std::string LevelSet::SceneOf(int number) const {
+  return fmt::format("Level{}{}", word, number);
+}
+
+const LevelSet* Catalogue::SetOf(int stunt) const {
+  for (const LevelSet& set : sets) {
+    if (set.stunt == stunt) return &set;
+  }
+  return nullptr;
+}
+
+const LevelSet* Catalogue::SetNamed(std::string_view word) const {
+  for (const LevelSet& set : sets) {
+    if (set.word == word) return &set;
+  }
+  return nullptr;
+}
+
+const Level* Catalogue::LevelOf(std::string_view scene) const {
+  if (!freeMode.scene.empty() && freeMode.scene == scene) return &freeMode;
+  for (const LevelSet& set : sets) {
+    for (const Level& level : set.levels) {
+      if (level.scene == scene) return &level;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const Level*> Catalogue::LevelScenes() const {
+  std::vector<const Level*> out;
+  if (!freeMode.scene.empty()) out.push_back(&freeMode);
+  for (const LevelSet& set : sets) {
+    for (const Level& level : set.levels) out.push_back(&level);
+  }
+  return out;
+}
+
+std::vector<int> Catalogue::GaragePrices() const {
+  std::vector<int> prices;
+  for (std::size_t i = 1; i < garage.size(); ++i) prices.push_back(garage[i].price);
+  return prices;
+}
+
+void Catalogue::LinkLevels() {
+  for (LevelSet& set : sets) {
+    for (std::size_t i = 0; i < set.levels.size(); ++i) {
+      set.levels[i].next = i + 1 < set.levels.size() ? &set.levels[i + 1] : nullptr;
+    }
+  }
+}
+
+std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) const {
+  std::vector<ListEntry> out;
+  if (const LevelSet* set = SetNamed(name)) {
+    for (std::size_t i = 0; i < set->levels.size(); ++i) {
+      ListEntry e = Entry(i);
+      e["scene"] = set->levels[i].scene;
+      e["reward"] = fmt::format("{}", set->levels[i].reward);
+      out.push_back(std::move(e));
+    }
+  } else if (name == "garage") {
+    for (std::size_t i = 0; i < garage.size(); ++i) {
+      ListEntry e = Entry(i);
+      e["name"] = garage[i].name;
+      e["price"] = fmt::format("{}", garage[i].price);
+      out.push_back(std::move(e));
+    }
+  } else if (name == "career") {
+    for (std::size_t i = 0; i < race.career.size(); ++i) {
+      const CareerLevel& c = race.career[i];
+      ListEntry e = Entry(i);
+      e["raceType"] = c.raceType;
+      e["laps"] = fmt::format("{}", c.laps);
+      e["opponents"] = fmt::format("{}", c.opponents);
+      e["bestTime"] = c.bestTime;
+      e["reward"] = fmt::format("{}", c.reward);
+      e["track"] = fmt::format("{}", c.track);
+      e["difficulty"] = c.difficulty;
+      out.push_back(std::move(e));
+    }
+  } else if (name == "tournaments") {
+    for (std::size_t i = 0; i < race.tournaments.size(); ++i) {
+      const Tournament& t = race.tournaments[i];
+      ListEntry e = Entry(i);
+      e["fee"] = fmt::format("{}", t.fee);
+      e["reward"] = fmt::format("{}", t.reward);
+      e["difficulty"] = t.difficulty;
+      out.push_back(std::move(e));
+    }
+  } else if (name == "vehicles") {
+    for (std::size_t i = 0; i < race.vehicles.size(); ++i) {
+      const ShowroomVehicle& v = race.vehicles[i];
+      ListEntry e = Entry(i);
+      e["name"] = v.name;
+      e["speed"] = fmt::format("{}", v.speed);
+      e["acceleration"] = fmt::format("{}", v.acceleration);
+      e["handling"] = fmt::format("{}", v.handling);
+      e["price"] = fmt::format("{}", v.price);
+      out.push_back(std::move(e));
+    }
+  } else if (name == "tracks") {
+    for (int i = 0; i < race.trackCount; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
+  } else if (name == "opponents") {
+    for (std::size_t i = 0; i < race.opponentNames.size(); ++i) {
+      ListEntry e = Entry(i);
+      e["name"] = race.opponentNames[i];
+      out.push_back(std::move(e));
+    }
+  } else {
+    return std::nullopt;
+  }
+  return out;
+}
+
+const Catalogue& TheCatalogue() {
+  return *TheCurrent().catalogue;
+}
+
+void SetCatalogue(std::shared_ptr<const Catalogue> catalogue) {
+  TheCurrent().catalogue = std::move(catalogue);
+  ++TheCurrent().generation;
+}
+
+unsigned CatalogueGeneration() {
+  return TheCurrent().generation;
+}
+
+}  // namespace gamestate
