@@ -332,7 +332,7 @@ class SceneLoader {
     }
     const std::string here = Joined(at, "?");
     for (const auto& [key, value] : child.items()) {
-      if (key != "repeat" && key != "node" && key != "note") {
+      if (key != "repeat" && key != "node" && key != "layout" && key != "note") {
         Fail(here, fmt::format("a repeat has a bad key \"{}\"", key));
       }
     }
@@ -344,11 +344,23 @@ class SceneLoader {
     scene_->repeats = true;
     scene_->catalogue = gamestate::CatalogueGeneration();
     const json made = Expand(child["node"], at, using_);
+    std::vector<json> copies;
     for (const gamestate::ListEntry& entry : *entries) {
-      json copy = made;
+      json& copy = copies.emplace_back(made);
       Substitute(copy, entry, list, here);
-      out.push_back(std::move(copy));
     }
+    // A repeat's own "layout" places its copies among themselves, so the repeat may stand
+    // beside siblings that keep their own anchors.
+    if (Has(child, "layout")) {
+      NodePlan group;
+      for (const json& copy : copies) group.children.push_back(Compile(copy, at));
+      LayOut(child["layout"], group, at);
+      for (std::size_t i = 0; i < copies.size(); ++i) {
+        const engine::vec2 anchor = group.children[i].anchor;
+        copies[i]["anchor"] = {anchor.x, anchor.y};
+      }
+    }
+    for (json& copy : copies) out.push_back(std::move(copy));
   }
 
   // Writes the entry's values into every text of `node` that names one as "{key}".

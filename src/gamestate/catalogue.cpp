@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "gamestate/race_state.h"
+
 namespace gamestate {
 
 namespace {
@@ -128,6 +130,10 @@ std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) con
     }
   } else if (name == "tracks") {
     for (int i = 0; i < race.trackCount; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
+  } else if (name == "lapCounts" || name == "opponentCounts") {
+    // The choices of the quick race's setup: one to the most the race scene holds.
+    const int most = name == "lapCounts" ? RaceParameters::kMaxLaps : RaceParameters::kMaxOpponents;
+    for (int i = 0; i < most; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
   } else if (name == "opponents") {
     for (std::size_t i = 0; i < race.opponentNames.size(); ++i) {
       ListEntry e = Entry(i);

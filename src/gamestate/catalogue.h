@@ -132,7 +132,8 @@ class Catalogue {
 
   // A named list for a scene's repeat: a set's word gives its levels ("index" from 0,
   // "number" from 1, "scene", "reward"), "garage" the garage's buses, "career", "tournaments",
-  // "vehicles", "tracks" and "opponents" the race side's. Nothing for another name.
+  // "vehicles", "tracks" and "opponents" the race side's, "lapCounts" and "opponentCounts" the
+  // quick race's choices (1 to the most the race holds). Nothing for another name.
   std::optional<std::vector<ListEntry>> List(std::string_view name) const;
 
   // Links each level to the next of its set; run once the levels are all in place.

@@ -355,6 +355,31 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
   gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
 }
 
+// A repeat's own layout places only its copies: the siblings beside it keep their anchors and
+// make no room.
+TEST_F(SceneFileTest, ARepeatLaysOutItsCopiesAmongSiblingsThatKeepTheirAnchors) {
+  const std::string objects = R"J([ { "name": "P", "components": [ { "script": "PanelProbe" } ],
+    "children": [
+      { "name": "title", "anchor": [0.5, 0.1], "text": "Levels" },
+      { "repeat": "loop", "layout": { "kind": "row", "x": { "spread": [0, 1] }, "y": 0.32 },
+        "node": { "name": "Add({number})", "text": "{number}", "button": true } },
+      { "name": "back", "anchor": [0.15, 0.9], "text": "Back" } ] } ])J";
+  CatalogueOfLoopLevels(3);
+  Build(objects);
+  auto anchor = [&](std::string_view path) {
+    engine::GameObject* o = Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<engine::UIRect>()->anchor : engine::vec2{-1, -1};
+  };
+  EXPECT_EQ(anchor("P/title"), (engine::vec2{0.5f, 0.1f}));
+  EXPECT_EQ(anchor("P/Add(1)"), (engine::vec2{0.25f, 0.32f}));
+  EXPECT_EQ(anchor("P/Add(3)"), (engine::vec2{0.75f, 0.32f}));
+  EXPECT_EQ(anchor("P/back"), (engine::vec2{0.15f, 0.9f}));
+  Click("P/Add(2)");
+  EXPECT_EQ(Probe("P")->calls, (std::vector<std::string>{"Add 2"}));
+  gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
+}
+
 TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
   struct Case {
     const char* what;
@@ -430,6 +455,11 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       {"grid without its columns",
        R"J([ { "name": "P", "layout": { "kind": "grid", "x": 0.5, "y": 0.5 } } ])J",
        R"J(node "P": a grid layout, and only a grid, gives its "columns")J"},
+      {"repeated copy with an anchor of its own",
+       R"J([ { "name": "P", "children": [ { "repeat": "loop",
+               "layout": { "kind": "row", "x": 0.5, "y": 0.5 },
+               "node": { "name": "x{number}", "anchor": [0.1, 0.1] } } ] } ])J",
+       R"J(node "P/x1": a laid-out child gives its own anchor)J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
