@@ -1,14 +1,11 @@
 #include "content/menu_fills.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "frontend/challenge_mode_script.h"
 #include "frontend/level_selection.h"
 #include "frontend/level_spec.h"
-#include "frontend/mode_selection.h"
 #include "frontend/opponentselection_script.h"
 #include "garage/bus_spcifications.h"
 
@@ -16,33 +13,9 @@ namespace content {
 namespace {
 
 using engine::GameObject;
-using json = nlohmann::json;
-
-// A row of `count` places across a panel at height `y`.
-engine::vec2 Across(int index, int count, float y) {
-  return {(static_cast<float>(index) + 1.0f) / (static_cast<float>(count) + 1.0f), y};
-}
 
 engine::Text& Label(GameObject& o, std::string_view path) {
   return *o.transform().Find(path)->gameObject().GetComponent<engine::Text>();
-}
-
-// A row of numbered buttons `Name(1)` to `Name(count)`.
-// A button of `prefab` named `name`, at `anchor`, its caption `caption`.
-GameObject& Button(SceneBuild& b, GameObject& parent, const char* prefab, std::string name,
-                   engine::vec2 anchor, std::string_view caption) {
-  GameObject& button = b.CreatePrefab(prefab, &parent);
-  button.name = std::move(name);
-  button.GetComponent<engine::UIRect>()->anchor = anchor;
-  button.GetComponent<engine::Text>()->SetText(caption);
-  return button;
-}
-
-void NumberButtons(SceneBuild& b, GameObject& parent, const char* handler, int count, float y) {
-  for (int n = 1; n <= count; ++n) {
-    Button(b, parent, "NumberButton", fmt::format("{}({})", handler, n), Across(n - 1, count, y),
-           fmt::format("{}", n));
-  }
 }
 
 }  // namespace
@@ -63,20 +36,6 @@ Fills RaceMenuFills(const RaceMenuData& data) {
       if (i != 0) car.SetActive(false);
     }
   };
-  fills["trackButtons"] = [&data](SceneBuild& b, GameObject* parent) {
-    for (int n = 1; n <= data.trackCount; ++n) {
-      const int row = (n - 1) / 4;
-      const int column = (n - 1) % 4;
-      Button(b, *parent, "TrackButton", fmt::format("TrackSelectionButton({})", n),
-             Across(column, 4, 0.35f + 0.2f * static_cast<float>(row)), fmt::format("Track {}", n));
-    }
-  };
-  fills["lapButtons"] = [](SceneBuild& b, GameObject* parent) {
-    NumberButtons(b, *parent, "LapsButton", ModeSelection::kMaxLaps, 0.32f);
-  };
-  fills["opponentButtons"] = [](SceneBuild& b, GameObject* parent) {
-    NumberButtons(b, *parent, "OpponentsButton", ModeSelection::kMaxOpponents, 0.52f);
-  };
   fills["careerLevels"] = [&data](SceneBuild& b, GameObject* parent) {
     auto* career = parent->GetComponent<LevelSelection>();
     if (career == nullptr) b.Fail(*parent, "the career's levels need a LevelSelection here");
@@ -96,19 +55,6 @@ Fills RaceMenuFills(const RaceMenuData& data) {
       record.difficulityLevel = level.difficulty;
       if (i != 0) card.SetActive(false);
       career->levelSpecification.push_back(&record);
-    }
-  };
-  fills["tournamentButtons"] = [&data](SceneBuild& b, GameObject* parent) {
-    auto* challenge = parent->GetComponent<challengeModeScript>();
-    if (challenge == nullptr) b.Fail(*parent, "the tournaments need a challengeModeScript here");
-    const int count = static_cast<int>(data.tournaments.size());
-    for (int n = 0; n < count; ++n) {
-      const Tournament& t = data.tournaments[n];
-      challenge->tornament.push_back({t.fee, t.reward, t.difficulty});
-      GameObject& cup = Button(b, *parent, "CupButton", fmt::format("challengeButton({})", n),
-                               Across(n, count, 0.45f), fmt::format("Cup {}", n + 1));
-      Label(cup, "feeTxt").Format("Entry {}$", t.fee);
-      Label(cup, "rewardTxt").Format("Prize {}$ ({})", t.reward, t.difficulty);
     }
   };
   fills["bracketSlots"] = [](SceneBuild& b, GameObject* parent) {
@@ -132,14 +78,6 @@ Fills RaceMenuFills(const RaceMenuData& data) {
       engine::vec2 anchor = i < 3 ? engine::vec2{0.35f, 0.3f + 0.2f * static_cast<float>(i)}
                                   : engine::vec2{0.65f, 0.5f};
       slot(fmt::format("oppImage2_{}", i), anchor, bracket->oppImage2[i]);
-    }
-  };
-  // One picture of each opponent identity, in identity order, named by the opponent.
-  fills["slotPictures"] = [&data](SceneBuild& b, GameObject* parent) {
-    for (std::size_t k = 0; k < data.opponentNames.size(); ++k) {
-      GameObject& picture = b.CreatePrefab("OpponentPicture", parent);
-      picture.name = data.opponentNames[k];
-      picture.GetComponent<engine::Image>()->sprite = fmt::format("opponent_{}", k);
     }
   };
   return fills;

@@ -8,6 +8,7 @@
 #include "content/scenes.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "frontend/challenge_mode_script.h"
 #include "garage/bus_spcifications.h"
 #include "garage/car_selection_script.h"
 
@@ -23,6 +24,13 @@ void BuildRaceMenu(engine::Engine& e) {
   }
   const RaceMenuData& data = gamestate::TheCatalogue().race;
   auto part = [&data](SceneBuild& b) {
+    // The cups are the file's; what each costs and pays is the tournaments' own.
+    engine::GameObject& cups = b.Node("Canvas/challengePanel");
+    auto* challenge = cups.GetComponent<challengeModeScript>();
+    if (challenge == nullptr) b.Fail(cups, "the tournaments need a challengeModeScript here");
+    for (const Tournament& t : data.tournaments) {
+      challenge->tornament.push_back({t.fee, t.reward, t.difficulty});
+    }
     auto* showroom = b.Node("Canvas/CarSelectionPanel").GetComponent<CarSelectionScript>();
     for (const ShowroomVehicle& v : data.vehicles) showroom->prices.push_back(v.price);
     // The bars read the figures on the scale the figures are kept on.

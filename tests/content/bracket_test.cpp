@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "frontend/opponentselection_script.h"
+#include "gamestate/catalogue.h"
 
 namespace {
 
@@ -43,7 +45,10 @@ class BracketTest : public ::testing::Test {
         { "prefab": "BracketPanel", "name": "challengePanel2",
           "set": { "SetTheNameAndImage": { "name": "SetTheNameAndImageStage3" } } } ] } ] })";
     content::SetContentDir(dir_);
-    data_.opponentNames = kNames;
+    // The slots' pictures are one per opponent of the catalogue.
+    auto catalogue = std::make_shared<gamestate::Catalogue>();
+    catalogue->race.opponentNames = kNames;
+    gamestate::SetCatalogue(std::move(catalogue));
   }
   void TearDown() override {
     ModeSelection::ResetForTests();
@@ -51,6 +56,7 @@ class BracketTest : public ::testing::Test {
     engine_.reset();
     content::SetContentDir(BUSRACE_CONTENT_DIR);
     std::filesystem::remove_all(dir_);
+    gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
   }
 
   void Open(std::uint64_t seed) {
