@@ -27,7 +27,7 @@ Fills RaceMenuFills(const RaceMenuData& data) {
       const ShowroomVehicle& v = data.vehicles[i];
       GameObject& car = b.CreatePrefab("ShowroomCar", parent);
       car.name = v.name;
-      car.AddComponent<engine::Image>().sprite = fmt::format("showroom_bus_{}", i);
+      car.GetComponent<engine::Image>()->sprite = fmt::format("showroom_bus_{}", i);
       Label(car, "nameTxt").SetText(v.name);
       auto& figures = car.AddComponent<busSpcifications>();
       figures.speed = v.speed;
