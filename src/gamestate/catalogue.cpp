@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "progress/counters.h"
+
 namespace gamestate {
 
 namespace {
@@ -27,7 +29,36 @@ const Level* LevelSet::Find(int number) const {
 }
 
 std::string LevelSet::SceneOf(int number) const {
+  if (const Level* level = Find(number)) return level->scene;
   return fmt::format("Level{}{}", word, number);
+}
+
+int LevelSet::RewardOf(int number) const {
+  if (const Level* level = Find(number)) return level->reward;
+  return progress::SaturatingMultiply(number, kRewardPerLevel);
+}
+
+namespace {
+const Level*& Running() {
+  static const Level* running = nullptr;
+  return running;
+}
+}  // namespace
+
+const Level* RunningLevel() {
+  return Running();
+}
+
+void SetRunningLevel(const Level* level) {
+  Running() = level;
+}
+
+const Level* PlayedLevel(const LevelSet& set, int number) {
+  const Level* running = RunningLevel();
+  if (running != nullptr && running->stunt == set.stunt && running->number == number) {
+    return running;
+  }
+  return set.Find(number);
 }
 
 const LevelSet* Catalogue::SetOf(int stunt) const {

@@ -45,9 +45,12 @@ struct LevelSet {
   int lastLevel() const { return static_cast<int>(levels.size()); }
   // Nothing for a number outside 1 to lastLevel().
   const Level* Find(int number) const;
-  // The scene a level number of this set names, also one beyond the set (which no scene has):
-  // "Levelloop" followed by the number.
+  // The scene of the set's level `number`; for a number the set has no level of, the name such
+  // a level would have ("Levelloop" and the number), which no scene carries.
   std::string SceneOf(int number) const;
+  // What completing level `number` pays: its entry's reward, or for a number beyond the set
+  // (a stored level the keys can reach) the same rule, held short of overflowing.
+  int RewardOf(int number) const;
 };
 
 // A bus of the stunt levels' garage.
@@ -138,6 +141,13 @@ class Catalogue {
   // Links each level to the next of its set; run once the levels are all in place.
   void LinkLevels();
 };
+
+// The level whose scene is being played, or none: set by the level scene while it lives.
+const Level* RunningLevel();
+void SetRunningLevel(const Level* level);
+// The level `number` of `set` as the stored keys name it: the running level when it is that
+// one, else the set's entry of that number; none beyond the set.
+const Level* PlayedLevel(const LevelSet& set, int number);
 
 // The catalogue the game runs on. Set when the game's data is read; a screen that runs
 // before it (a test building one scene alone) finds an empty one.

@@ -301,8 +301,9 @@ void CatalogueOfLoopLevels(int levels) {
   set.stunt = 1;
   set.word = "loop";
   for (int n = 1; n <= levels; ++n) {
+    std::string scene = set.SceneOf(n);
     gamestate::Level& level = set.levels.emplace_back();
-    level.scene = set.SceneOf(n);
+    level.scene = std::move(scene);
     level.number = n;
     level.reward = n * gamestate::kRewardPerLevel;
   }
