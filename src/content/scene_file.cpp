@@ -442,12 +442,17 @@ class SceneLoader {
       Fail(at, "a grid layout, and only a grid, gives its \"columns\" (a whole number above 0)");
     }
     if (x == nullptr || y == nullptr) Fail(at, "the layout gives no \"x\" or no \"y\"");
-    const std::size_t count = n.children.size();
+    // A child that gives its own anchor (a panel's title or its back button) stands there.
+    std::vector<NodePlan*> placed;
+    for (NodePlan& child : n.children) {
+      if (child.fill != nullptr || !child.rect) {
+        Fail(Joined(at, child.fill ? "?" : child.name), "a laid-out child has no rectangle");
+      }
+      if (!child.anchored) placed.push_back(&child);
+    }
+    const std::size_t count = placed.size();
     for (std::size_t i = 0; i < count; ++i) {
-      NodePlan& child = n.children[i];
-      const std::string where = Joined(at, child.fill ? "?" : child.name);
-      if (child.fill != nullptr || !child.rect) Fail(where, "a laid-out child has no rectangle");
-      if (child.anchored) Fail(where, "a laid-out child gives its own anchor");
+      NodePlan& child = *placed[i];
       std::size_t across = i, down = 0, wide = count, tall = 1;
       if (kind == "column") {
         across = 0, down = i, wide = 1, tall = count;

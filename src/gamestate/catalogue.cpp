@@ -157,6 +157,8 @@ std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) con
       e["price"] = fmt::format("{}", v.price);
       out.push_back(std::move(e));
     }
+  } else if (name == "levelList") {
+    for (int i = 0; i < levelList; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
   } else if (name == "tracks") {
     for (int i = 0; i < race.trackCount; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
   } else if (name == "opponents") {

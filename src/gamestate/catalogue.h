@@ -120,6 +120,7 @@ class Catalogue {
 
   std::vector<LevelSet> sets;  // loop, stunt, pipe
   Level freeMode;              // "CityStuntMode"
+  int levelList = 0;           // how many levels the set chooser's scrolling list offers
   std::vector<GarageBus> garage;
   RaceCatalogue race;
 
@@ -135,7 +136,8 @@ class Catalogue {
 
   // A named list for a scene's repeat: a set's word gives its levels ("index" from 0,
   // "number" from 1, "scene", "reward"), "garage" the garage's buses, "career", "tournaments",
-  // "vehicles", "tracks" and "opponents" the race side's. Nothing for another name.
+  // "vehicles", "tracks" and "opponents" the race side's, "levelList" the scrolling list's
+  // levels. Nothing for another name.
   std::optional<std::vector<ListEntry>> List(std::string_view name) const;
 
   // Links each level to the next of its set; run once the levels are all in place.

@@ -323,6 +323,7 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
       { "name": "Row", "size": [1280, 720],
         "layout": { "kind": "row", "x": { "spread": [0, 0.9] }, "y": 0.5 },
         "children": [ { "name": "a", "text": "a" },
+                      { "name": "title", "anchor": [0.5, 0.1], "text": "stays" },
                       { "repeat": "loop", "node": { "name": "Add({index})", "button": true } } ] },
       { "name": "Column", "size": [1280, 720],
         "layout": { "kind": "column", "x": 0.1, "y": { "from": 0.06, "step": 0.12 } },
@@ -343,6 +344,7 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
   // The row spreads the written child and the seven copies alike: eight places 0.1 apart.
   EXPECT_FLOAT_EQ(anchor("P/Row/a").x, 0.1f);
   EXPECT_FLOAT_EQ(anchor("P/Row/Add(6)").x, 0.8f);
+  EXPECT_EQ(anchor("P/Row/title"), (engine::vec2{0.5f, 0.1f}));  // its own anchor: left out
   EXPECT_EQ(anchor("P/Column/second"), (engine::vec2{0.1f, 0.18f}));
   Click("P/Row/Add(3)");
   EXPECT_EQ(Probe("P")->calls, (std::vector<std::string>{"Add 3"}));
@@ -424,10 +426,10 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       {"value the list does not give",
        R"J([ { "name": "P", "children": [ { "repeat": "loop", "node": { "name": "x{colour}" } } ] } ])J",
        R"J(node "P/?": the list "loop" gives no "colour")J"},
-      {"laid-out child with an anchor of its own",
+      {"laid-out child without a rectangle",
        R"J([ { "name": "P", "layout": { "kind": "row", "x": { "spread": [0, 1] }, "y": 0.5 },
-               "children": [ { "name": "x", "anchor": [0.5, 0.5] } ] } ])J",
-       R"J(node "P/x": a laid-out child gives its own anchor)J"},
+               "children": [ { "name": "x" } ] } ])J",
+       R"J(node "P/x": a laid-out child has no rectangle)J"},
       {"grid without its columns",
        R"J([ { "name": "P", "layout": { "kind": "grid", "x": 0.5, "y": 0.5 } } ])J",
        R"J(node "P": a grid layout, and only a grid, gives its "columns")J"},
