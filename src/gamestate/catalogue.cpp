@@ -94,12 +94,6 @@ std::vector<const Level*> Catalogue::LevelScenes() const {
   return out;
 }
 
-std::vector<int> Catalogue::GaragePrices() const {
-  std::vector<int> prices;
-  for (std::size_t i = 1; i < garage.size(); ++i) prices.push_back(garage[i].price);
-  return prices;
-}
-
 void Catalogue::LinkLevels() {
   for (LevelSet& set : sets) {
     for (std::size_t i = 0; i < set.levels.size(); ++i) {

@@ -131,8 +131,6 @@ class Catalogue {
   const Level* LevelOf(std::string_view scene) const;
   // Every level scene in build order: the free mode, then each set's levels.
   std::vector<const Level*> LevelScenes() const;
-  // The prices of buses 2 to 6, in the order the garage screen reads them.
-  std::vector<int> GaragePrices() const;
 
   // A named list for a scene's repeat: a set's word gives its levels ("index" from 0,
   // "number" from 1, "scene", "reward"), "garage" the garage's buses, "career", "tournaments",

@@ -7,6 +7,7 @@
 #include "content_copy.h"
 #include "engine/log.h"
 #include "engine/transform.h"
+#include "gamestate/catalogue.h"
 #include "level_fixture.h"
 
 namespace level_test {
@@ -67,6 +68,13 @@ TEST(LevelCatalogueTest, AFourteenthLoopLevelHasItsButtonAndPlaysToItsEnd) {
   game.Do("click SelectButtonClicked");
   game.Seconds(0.5);
   ASSERT_EQ(game.engine().activeScene().name, "Levelloop14");
+  // The running level is the catalogue's fourteenth loop level, the set's last.
+  const gamestate::Level* running = gamestate::RunningLevel();
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running, game.level().level);
+  EXPECT_EQ(running->number, 14);
+  EXPECT_EQ(running->reward, 14000);
+  EXPECT_EQ(running->next, nullptr);
   EXPECT_EQ(game.TextOf("TimeText"), "1 : 17");  // its own data
 
   game.Do("click OkButtonClicked");
