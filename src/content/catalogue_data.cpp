@@ -14,6 +14,8 @@ using stunt::Piece;
 
 // The most levels a set may hold: its grid has room for no more.
 constexpr std::size_t kMostLevels = 20;
+// The scrolling level list has room for three rows of five.
+constexpr int kMostListedLevels = 15;
 
 Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& where) {
   Piece p;
@@ -107,6 +109,7 @@ gamestate::Catalogue ReadCatalogue() {
   catalogue.race = LoadRaceMenuData();
   DataFile levels = DataFile::Load(ContentDir() / "levels.json");
   const nlohmann::json& root = levels.root();
+  catalogue.levelList = levels.Int(root, "", "levelList", 1, kMostListedLevels);
   int stunt = 0;
   for (std::string_view word : {progress::kLoopSet, progress::kStuntSet, progress::kPipeSet}) {
     gamestate::LevelSet& set = catalogue.sets.emplace_back();

@@ -47,9 +47,14 @@ class LevelHolder : public engine::Script {
   ~LevelHolder() override { OnDestroy(); }
 
  protected:
-  void Awake() override { LevelScene::current = &scene; }
+  void Awake() override {
+    LevelScene::current = &scene;
+    gamestate::SetRunningLevel(scene.level);
+  }
   void OnDestroy() override {
-    if (LevelScene::current == &scene) LevelScene::current = nullptr;
+    if (LevelScene::current != &scene) return;
+    LevelScene::current = nullptr;
+    gamestate::SetRunningLevel(nullptr);
   }
 };
 
@@ -65,6 +70,7 @@ class Builder {
     GameObject& holderObject = e_.CreateObject("LevelScene");
     holder_ = &holderObject.AddComponent<LevelHolder>();
     LevelScene& scene = holder_->scene;
+    scene.level = &level_;
     scene.finish = level_.finish;
     scene.courseLength = level_.course.length;
     scene.course = level_.course;
@@ -81,7 +87,7 @@ class Builder {
         fmt::format("Time: {}", GameplayScript::ToMinuteSeconds(level_.LevelTime)));
     // The free mode's gauge is shown from the start: the play screen only finds a shown
     // object by its name.
-    build.Node("Canvas/nitrobar").SetActive(level_.scene == "CityStuntMode");
+    build.Node("Canvas/nitrobar").SetActive(&level_ == &catalogue_.freeMode);
 
     BuildWorld(build.Node("Bike"));
     if (level_.mission) {
@@ -253,7 +259,9 @@ class Builder {
 }  // namespace
 
 engine::SceneBuilder BuildLevelScene(std::string name) {
-  return SceneFromFile(name, [name](SceneBuild& build) {
+  // Every level is the same screen with the bus holder that its buses are built under.
+  nlohmann::json objects = nlohmann::json::array({{{"prefab", "LevelScreen"}}, {{"name", "Bike"}}});
+  return SceneFromNodes("LevelScreen", std::move(objects), [name](SceneBuild& build) {
     if (const auto& problem = CatalogueProblem()) throw *problem;
     const gamestate::Catalogue& catalogue = gamestate::TheCatalogue();
     const gamestate::Level* level = catalogue.LevelOf(name);

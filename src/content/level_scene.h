@@ -16,6 +16,9 @@ class Walker;
 class World;
 }  // namespace stunt
 class GameplayScript;
+namespace gamestate {
+struct Level;
+}  // namespace gamestate
 
 namespace content {
 
@@ -44,6 +47,7 @@ struct MissionObjects {
 
 // What a built level scene holds, for the play-script commands and the window's view.
 struct LevelScene {
+  const gamestate::Level* level = nullptr;  // the catalogue's entry the scene is built from
   stunt::World* world = nullptr;
   GameplayScript* gameplay = nullptr;
   std::vector<stunt::Bus*> buses;  // Bike order: entry 0 for no stored choice, then 1 to 6
@@ -55,7 +59,8 @@ struct LevelScene {
   static LevelScene* current;  // the running level, or null
 };
 
-// The builder of a level scene ("Levelloop3", "CityStuntMode") from levels.json.
+// The builder of a level scene ("Levelloop3", "CityStuntMode"): the prefab "LevelScreen" and
+// the catalogue's entry of that scene.
 engine::SceneBuilder BuildLevelScene(std::string name);
 
 }  // namespace content

@@ -129,8 +129,15 @@ std::map<std::string, std::shared_ptr<ExpandedScene>, std::less<>>& Expanded() {
 // One build of one scene file: the prefabs and links it reads are read once.
 class SceneLoader {
  public:
-  SceneLoader(SceneBuild& build, std::filesystem::path file, const Fills& fills)
-      : build_(build), e_(build.engine()), path_(std::move(file)), fills_(fills) {
+  // `objects`, when given, are the scene's objects instead of those of the file `file`, which
+  // then only names the scene in messages and among the kept scenes.
+  SceneLoader(SceneBuild& build, std::filesystem::path file, const Fills& fills,
+              const json* objects = nullptr)
+      : build_(build),
+        e_(build.engine()),
+        path_(std::move(file)),
+        fills_(fills),
+        objects_(objects) {
     build_.loader_ = this;
   }
 
@@ -204,6 +211,13 @@ class SceneLoader {
 
   // The file and its prefabs, read and expanded.
   void Read() {
+    if (objects_ != nullptr) {
+      for (const json& node : *objects_) {
+        std::vector<std::string> using_;
+        ExpandInto(scene_->tops, node, "", using_);
+      }
+      return;
+    }
     DataFile data = Load(path_);
     const json& root = data.root();
     if (!root.is_object()) Fail("", "the file is not an object with \"objects\"");
@@ -440,12 +454,17 @@ class SceneLoader {
       Fail(at, "a grid layout, and only a grid, gives its \"columns\" (a whole number above 0)");
     }
     if (x == nullptr || y == nullptr) Fail(at, "the layout gives no \"x\" or no \"y\"");
-    const std::size_t count = n.children.size();
+    // A child that gives its own anchor (a panel's title or its back button) stands there.
+    std::vector<NodePlan*> placed;
+    for (NodePlan& child : n.children) {
+      if (child.fill != nullptr || !child.rect) {
+        Fail(Joined(at, child.fill ? "?" : child.name), "a laid-out child has no rectangle");
+      }
+      if (!child.anchored) placed.push_back(&child);
+    }
+    const std::size_t count = placed.size();
     for (std::size_t i = 0; i < count; ++i) {
-      NodePlan& child = n.children[i];
-      const std::string where = Joined(at, child.fill ? "?" : child.name);
-      if (child.fill != nullptr || !child.rect) Fail(where, "a laid-out child has no rectangle");
-      if (child.anchored) Fail(where, "a laid-out child gives its own anchor");
+      NodePlan& child = *placed[i];
       std::size_t across = i, down = 0, wide = count, tall = 1;
       if (kind == "column") {
         across = 0, down = i, wide = 1, tall = count;
@@ -1043,6 +1062,7 @@ class SceneLoader {
   std::vector<PendingButton> buttons_;
   std::string path_scratch_;
   const Fills& fills_;
+  const json* objects_;
   struct Redirect {
     GameObject* node;
     std::string path;
@@ -1129,6 +1149,14 @@ void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPa
   loader.Build(part);
 }
 
+void BuildSceneNodes(engine::Engine& e, std::string_view name, const nlohmann::json& objects,
+                     const ProceduralPart& part) {
+  const std::filesystem::path file = ContentDir() / "prefabs" / fmt::format("{}.json", name);
+  SceneBuild build(e, file.string());
+  SceneLoader loader(build, file, {}, &objects);
+  loader.Build(part);
+}
+
 void ShowDataError(engine::Engine& e, const DataError& error) {
   engine::Log::Error(error.what());
   GameObject& canvas = e.CreateObject("Canvas");
@@ -1139,11 +1167,14 @@ void ShowDataError(engine::Engine& e, const DataError& error) {
   label.AddComponent<engine::Text>().SetText(error.what());
 }
 
-void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name, const ProceduralPart& part,
-                               const Fills& fills) {
+namespace {
+
+// Runs `build`; a DataError destroys what it made and leaves the one message.
+template <class Build>
+void BuildOrShowError(engine::Engine& e, const Build& build) {
   const std::size_t first = e.objects().size();
   try {
-    BuildSceneFile(e, name, part, fills);
+    build();
   } catch (const DataError& error) {
     // Nothing of a scene that did not build whole stays to be played on.
     std::vector<GameObject*> made;
@@ -1154,6 +1185,21 @@ void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name, const P
     for (GameObject* o : made) e.Destroy(*o);
     ShowDataError(e, error);
   }
+}
+
+}  // namespace
+
+void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name, const ProceduralPart& part,
+                               const Fills& fills) {
+  BuildOrShowError(e, [&] { BuildSceneFile(e, name, part, fills); });
+}
+
+engine::SceneBuilder SceneFromNodes(std::string prefab, nlohmann::json objects,
+                                    ProceduralPart part) {
+  return [prefab = std::move(prefab), objects = std::move(objects),
+          part = std::move(part)](engine::Engine& e) {
+    BuildOrShowError(e, [&] { BuildSceneNodes(e, prefab, objects, part); });
+  };
 }
 
 engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part, Fills fills) {

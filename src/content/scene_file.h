@@ -80,6 +80,15 @@ void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPa
 void BuildSceneFileOrShowError(engine::Engine& e, std::string_view name,
                                const ProceduralPart& part = {}, const Fills& fills = {});
 
+// A scene made of `objects` (a list of nodes, as a scene file's "objects") rather than of a file:
+// the scenes that are one prefab and the catalogue's data. Messages and the kept expansions go
+// by the prefab file `prefab`, which every such scene shares.
+void BuildSceneNodes(engine::Engine& e, std::string_view prefab, const nlohmann::json& objects,
+                     const ProceduralPart& part = {});
+// The same as a build-list entry; a bad node or data leaves the scene holding its one message.
+engine::SceneBuilder SceneFromNodes(std::string prefab, nlohmann::json objects,
+                                    ProceduralPart part = {});
+
 // A builder for the build list: the scene file, then its C++ part. A bad file leaves the scene
 // holding its one message, logged at error level, and nothing else.
 engine::SceneBuilder SceneFromFile(std::string name, ProceduralPart part = {}, Fills fills = {});

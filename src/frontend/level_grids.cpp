@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "frontend/scene_loading.h"
 #include "frontend/screen_common.h"
+#include "gamestate/catalogue.h"
 #include "progress/keys.h"
 
 namespace {
@@ -38,10 +39,12 @@ void LevelGrid::Start() {
   // Until the player picks another, the highest unlocked level is the one to play.
   engine::Settings::SetInt(progress::CurrentLevelKey(set_), unlocked);
 
+  const gamestate::LevelSet* set = gamestate::TheCatalogue().SetNamed(set_);
+  const int levels = set != nullptr ? set->lastLevel() : 0;
   locks_.clear();
   if (engine::GameObject* parent = engine::Find(kLocksObject)) {
     for (engine::Transform* child : parent->transform().children()) {
-      if (static_cast<int>(locks_.size()) == levelCount_) break;
+      if (static_cast<int>(locks_.size()) == levels) break;
       locks_.push_back(&child->gameObject());
     }
   } else {
@@ -77,19 +80,19 @@ engine::Routine LevelGrid::LoadMainMenu() {
   return frontend::QuickSceneLoad("MainMenu");
 }
 
-LevelSelectionScript::LevelSelectionScript() : LevelGrid(progress::kLoopSet, kLevels) {}
+LevelSelectionScript::LevelSelectionScript() : LevelGrid(progress::kLoopSet) {}
 const engine::ScriptInfo& LevelSelectionScript::Info() {
   static const engine::ScriptInfo info = Describe<LevelSelectionScript>("LevelSelectionScript");
   return info;
 }
 
-LevelSelectionstunts::LevelSelectionstunts() : LevelGrid(progress::kStuntSet, kLevels) {}
+LevelSelectionstunts::LevelSelectionstunts() : LevelGrid(progress::kStuntSet) {}
 const engine::ScriptInfo& LevelSelectionstunts::Info() {
   static const engine::ScriptInfo info = Describe<LevelSelectionstunts>("LevelSelectionstunts");
   return info;
 }
 
-LevelSelectionPipe::LevelSelectionPipe() : LevelGrid(progress::kPipeSet, kLevels) {}
+LevelSelectionPipe::LevelSelectionPipe() : LevelGrid(progress::kPipeSet) {}
 const engine::ScriptInfo& LevelSelectionPipe::Info() {
   static const engine::ScriptInfo info = Describe<LevelSelectionPipe>("LevelSelectionPipe");
   return info;

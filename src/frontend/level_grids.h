@@ -13,7 +13,8 @@ struct ScriptInfo;
 }  // namespace engine
 
 // A grid of the level buttons of one level set: the unlocked levels without their lock, the
-// pick stored as the set's current level, then on to the bus garage.
+// pick stored as the set's current level, then on to the bus garage. How many levels the set
+// has is the catalogue's to say; the scene repeats a button and a lock per level.
 class LevelGrid : public engine::Script {
  public:
   engine::GameObject* loading = nullptr;  // set in the scene
@@ -28,7 +29,7 @@ class LevelGrid : public engine::Script {
   int selectedLevel() const { return selectedLevel_; }
 
  protected:
-  LevelGrid(std::string_view set, int levelCount) : set_(set), levelCount_(levelCount) {}
+  explicit LevelGrid(std::string_view set) : set_(set) {}
   void Start() override;
 
   template <class T>
@@ -38,8 +39,7 @@ class LevelGrid : public engine::Script {
   engine::Routine LoadBusSelection();
   engine::Routine LoadMainMenu();
 
-  std::string_view set_;
-  int levelCount_;
+  std::string_view set_;  // the set's word in its keys and in the catalogue
   std::vector<engine::GameObject*> locks_;
   int selectedLevel_ = 0;
 };
@@ -47,7 +47,6 @@ class LevelGrid : public engine::Script {
 // The loop set's grid, on "LevelSelectionLoop".
 class LevelSelectionScript : public LevelGrid {
  public:
-  static constexpr int kLevels = 13;
   LevelSelectionScript();
   static const engine::ScriptInfo& Info();
 };
@@ -55,7 +54,6 @@ class LevelSelectionScript : public LevelGrid {
 // The stunt set's grid, on "LevelSelectionStunt".
 class LevelSelectionstunts : public LevelGrid {
  public:
-  static constexpr int kLevels = 12;
   LevelSelectionstunts();
   static const engine::ScriptInfo& Info();
 };
@@ -63,7 +61,6 @@ class LevelSelectionstunts : public LevelGrid {
 // The pipe set's grid, on "LevelSelectionPipe".
 class LevelSelectionPipe : public LevelGrid {
  public:
-  static constexpr int kLevels = 10;
   LevelSelectionPipe();
   static const engine::ScriptInfo& Info();
 };

@@ -1,31 +1,31 @@
 #include "frontend/player_records.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/settings.h"
-#include "frontend/level_grids.h"
+#include "gamestate/catalogue.h"
 #include "progress/keys.h"
 
 namespace frontend {
 namespace {
 
-struct LevelSet {
-  std::string_view key;
-  std::string_view title;
-  int levels;
-};
-constexpr LevelSet kSets[] = {{progress::kLoopSet, "Loop", LevelSelectionScript::kLevels},
-                              {progress::kStuntSet, "Stunt", LevelSelectionstunts::kLevels},
-                              {progress::kPipeSet, "Pipe", LevelSelectionPipe::kLevels}};
+// "Loop" for the loop set: the records name a set by its word.
+std::string Title(const gamestate::LevelSet& set) {
+  std::string title(set.word);
+  if (!title.empty())
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+  return title;
+}
 
 // Levels of a set completed: one fewer than the unlocked ones, which can run one past the end.
-int Completed(const LevelSet& set) {
+int Completed(const gamestate::LevelSet& set) {
   const int unlocked =
-      engine::Settings::GetInt(progress::TotalLevelsKey(set.key), progress::kTotalLevelsDefault);
-  return std::clamp(unlocked - 1, 0, set.levels);
+      engine::Settings::GetInt(progress::TotalLevelsKey(set.word), progress::kTotalLevelsDefault);
+  return std::clamp(unlocked - 1, 0, set.lastLevel());
 }
 
 int BusesBought() {
@@ -40,11 +40,13 @@ int BusesBought() {
 
 std::vector<engine::RecordLine> AchievementLines() {
   std::vector<engine::RecordLine> lines;
-  for (const LevelSet& set : kSets) {
+  for (const gamestate::LevelSet& set : gamestate::TheCatalogue().sets) {
     const int done = Completed(set);
-    const std::string progress = fmt::format("{} / {}", done, set.levels);
-    lines.push_back({fmt::format("{} set: first level completed", set.title), progress, done >= 1});
-    lines.push_back({fmt::format("{} set completed", set.title), progress, done >= set.levels});
+    const std::string progress = fmt::format("{} / {}", done, set.lastLevel());
+    lines.push_back(
+        {fmt::format("{} set: first level completed", Title(set)), progress, done >= 1});
+    lines.push_back(
+        {fmt::format("{} set completed", Title(set)), progress, done >= set.lastLevel()});
   }
   const int bought = BusesBought();
   lines.push_back(
@@ -55,9 +57,9 @@ std::vector<engine::RecordLine> AchievementLines() {
 
 std::vector<engine::RecordLine> BestResultLines() {
   std::vector<engine::RecordLine> lines;
-  for (const LevelSet& set : kSets) {
+  for (const gamestate::LevelSet& set : gamestate::TheCatalogue().sets) {
     lines.push_back(
-        {fmt::format("{} levels completed", set.title), fmt::format("{}", Completed(set)), false});
+        {fmt::format("{} levels completed", Title(set)), fmt::format("{}", Completed(set)), false});
   }
   lines.push_back(
       {"Stunt cash", fmt::format("{}", engine::Settings::GetInt(progress::kUserCash)), false});

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "gamestate/race_state.h"
+#include "progress/counters.h"
 
 namespace gamestate {
 
@@ -29,7 +30,36 @@ const Level* LevelSet::Find(int number) const {
 }
 
 std::string LevelSet::SceneOf(int number) const {
+  if (const Level* level = Find(number)) return level->scene;
   return fmt::format("Level{}{}", word, number);
+}
+
+int LevelSet::RewardOf(int number) const {
+  if (const Level* level = Find(number)) return level->reward;
+  return progress::SaturatingMultiply(number, kRewardPerLevel);
+}
+
+namespace {
+const Level*& Running() {
+  static const Level* running = nullptr;
+  return running;
+}
+}  // namespace
+
+const Level* RunningLevel() {
+  return Running();
+}
+
+void SetRunningLevel(const Level* level) {
+  Running() = level;
+}
+
+const Level* PlayedLevel(const LevelSet& set, int number) {
+  const Level* running = RunningLevel();
+  if (running != nullptr && running->stunt == set.stunt && running->number == number) {
+    return running;
+  }
+  return set.Find(number);
 }
 
 const LevelSet* Catalogue::SetOf(int stunt) const {
@@ -63,12 +93,6 @@ std::vector<const Level*> Catalogue::LevelScenes() const {
     for (const Level& level : set.levels) out.push_back(&level);
   }
   return out;
-}
-
-std::vector<int> Catalogue::GaragePrices() const {
-  std::vector<int> prices;
-  for (std::size_t i = 1; i < garage.size(); ++i) prices.push_back(garage[i].price);
-  return prices;
 }
 
 void Catalogue::LinkLevels() {
@@ -128,6 +152,8 @@ std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) con
       e["price"] = fmt::format("{}", v.price);
       out.push_back(std::move(e));
     }
+  } else if (name == "levelList") {
+    for (int i = 0; i < levelList; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
   } else if (name == "tracks") {
     for (int i = 0; i < race.trackCount; ++i) out.push_back(Entry(static_cast<std::size_t>(i)));
   } else if (name == "lapCounts" || name == "opponentCounts") {

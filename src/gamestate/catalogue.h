@@ -45,9 +45,12 @@ struct LevelSet {
   int lastLevel() const { return static_cast<int>(levels.size()); }
   // Nothing for a number outside 1 to lastLevel().
   const Level* Find(int number) const;
-  // The scene a level number of this set names, also one beyond the set (which no scene has):
-  // "Levelloop" followed by the number.
+  // The scene of the set's level `number`; for a number the set has no level of, the name such
+  // a level would have ("Levelloop" and the number), which no scene carries.
   std::string SceneOf(int number) const;
+  // What completing level `number` pays: its entry's reward, or for a number beyond the set
+  // (a stored level the keys can reach) the same rule, held short of overflowing.
+  int RewardOf(int number) const;
 };
 
 // A bus of the stunt levels' garage.
@@ -117,6 +120,7 @@ class Catalogue {
 
   std::vector<LevelSet> sets;  // loop, stunt, pipe
   Level freeMode;              // "CityStuntMode"
+  int levelList = 0;           // how many levels the set chooser's scrolling list offers
   std::vector<GarageBus> garage;
   RaceCatalogue race;
 
@@ -127,18 +131,24 @@ class Catalogue {
   const Level* LevelOf(std::string_view scene) const;
   // Every level scene in build order: the free mode, then each set's levels.
   std::vector<const Level*> LevelScenes() const;
-  // The prices of buses 2 to 6, in the order the garage screen reads them.
-  std::vector<int> GaragePrices() const;
 
   // A named list for a scene's repeat: a set's word gives its levels ("index" from 0,
   // "number" from 1, "scene", "reward"), "garage" the garage's buses, "career", "tournaments",
-  // "vehicles", "tracks" and "opponents" the race side's, "lapCounts" and "opponentCounts" the
-  // quick race's choices (1 to the most the race holds). Nothing for another name.
+  // "vehicles", "tracks" and "opponents" the race side's, "levelList" the scrolling list's
+  // levels, "lapCounts" and "opponentCounts" the quick race's choices (1 to the most the race
+  // holds). Nothing for another name.
   std::optional<std::vector<ListEntry>> List(std::string_view name) const;
 
   // Links each level to the next of its set; run once the levels are all in place.
   void LinkLevels();
 };
+
+// The level whose scene is being played, or none: set by the level scene while it lives.
+const Level* RunningLevel();
+void SetRunningLevel(const Level* level);
+// The level `number` of `set` as the stored keys name it: the running level when it is that
+// one, else the set's entry of that number; none beyond the set.
+const Level* PlayedLevel(const LevelSet& set, int number);
 
 // The catalogue the game runs on. Set when the game's data is read; a screen that runs
 // before it (a test building one scene alone) finds an empty one.

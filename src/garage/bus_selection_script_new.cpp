@@ -1,7 +1,5 @@
 #include "garage/bus_selection_script_new.h"
 
-#include <fmt/format.h>
-
 #include "audio/named_sounds.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
@@ -12,6 +10,7 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "gamestate/cash.h"
+#include "gamestate/catalogue.h"
 #include "gamestate/scene_loading.h"
 #include "gamestate/screen_common.h"
 #include "progress/keys.h"
@@ -251,12 +250,13 @@ void BusSelectionScriptNew::loadGamaplay() {
 
 engine::Routine BusSelectionScriptNew::LoadCareerMode() {
   co_await engine::WaitForSeconds{kLoadDelaySeconds};
-  const std::string_view set = progress::LevelSetOf(engine::Settings::GetInt(progress::kStunt));
-  if (set.empty()) {
+  const gamestate::LevelSet* set =
+      gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
+  if (set == nullptr) {
     engine::Log::Info("No level set chosen: the garage has nothing to load");
     co_return;
   }
-  const std::string scene = fmt::format("Level{}{}", set, currentlevel_);
+  const std::string scene = set->SceneOf(currentlevel_);
   if (auto load = engine::SceneManager::LoadSceneAsync(scene)) load->allowSceneActivation = true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "gamestate/cash.h"
+#include "gamestate/catalogue.h"
 #include "levelscreens/pause_menu_script.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
@@ -127,14 +128,18 @@ void GameplayScript::ShowGameOver() {
 
 void GameplayScript::ShowGameComplete() {
   if (completeText != nullptr) completeText->SetActive(false);
-  const std::string_view set = progress::LevelSetOf(engine::Settings::GetInt(progress::kStunt));
-  if (!set.empty()) {
-    const std::string currentKey = progress::CurrentLevelKey(set);
-    const std::string totalKey = progress::TotalLevelsKey(set);
+  // The set is the stored choice's and the level the set's stored one, also in the free mode;
+  // what the level pays is its catalogue entry's.
+  const gamestate::LevelSet* set =
+      gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
+  if (set != nullptr) {
+    const std::string currentKey = progress::CurrentLevelKey(set->word);
+    const std::string totalKey = progress::TotalLevelsKey(set->word);
     const int level = engine::Settings::GetInt(currentKey, 1);
     const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
-    // The stored level is untrusted: neither the reward nor the balance may wrap round.
-    const int reward = progress::SaturatingMultiply(level, 1000);
+    const gamestate::Level* played = gamestate::PlayedLevel(*set, level);
+    // A stored level beyond the set still pays by the same rule.
+    const int reward = played != nullptr ? played->reward : set->RewardOf(level);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
     gamestate::AddToBalance(progress::kUserCash, reward);
     if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));

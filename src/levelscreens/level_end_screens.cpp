@@ -7,42 +7,29 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "gamestate/cash.h"
+#include "gamestate/catalogue.h"
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 
-namespace {
-
-constexpr LevelSet kSets[] = {
-    {1, progress::kLoopSet, "Levelloop", 13},
-    {2, progress::kStuntSet, "Levelstunt", 12},
-    {3, progress::kPipeSet, "Levelpipe", 10},
-};
-
-}  // namespace
-
-const LevelSet* LevelSetOf(int stunt) {
-  for (const LevelSet& s : kSets) {
-    if (s.stunt == stunt) return &s;
-  }
-  return nullptr;
-}
-
 void GameCompleteScript::NextButtonClicked() {
   audio::PlayButtonClick();
   engine::Time::SetTimeScale(1.0f);
-  const LevelSet* set = LevelSetOf(engine::Settings::GetInt(progress::kStunt));
+  const gamestate::LevelSet* set =
+      gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
   if (set == nullptr) return;
   const std::string key = progress::CurrentLevelKey(set->word);
-  if (set->stunt == 3 && engine::Settings::GetInt(key, 1) == 1) {
-    gamestate::AddToBalance(progress::kUserCash, 1000);
+  if (set->word == progress::kPipeSet && engine::Settings::GetInt(key, 1) == 1) {
+    gamestate::AddToBalance(progress::kUserCash, kFirstPipeLevelBonus);
   }
-  const int next = progress::SaturatingAdd(engine::Settings::GetInt(key, 1), 1);
+  const int current = engine::Settings::GetInt(key, 1);
+  const int next = progress::SaturatingAdd(current, 1);
   engine::Settings::SetInt(key, next);
-  if (next > set->lastLevel) {
-    gamestate::LoadNow("MainMenu");
+  // The level played leads to the next of its set, the set's last to the menu.
+  if (const gamestate::Level* played = gamestate::PlayedLevel(*set, current)) {
+    gamestate::LoadNow(played->next != nullptr ? played->next->scene : "MainMenu");
   } else {
-    gamestate::LoadNow(fmt::format("{}{}", set->scenePrefix, next));
+    gamestate::LoadNow(next > set->lastLevel() ? std::string("MainMenu") : set->SceneOf(next));
   }
 }
 

@@ -223,7 +223,9 @@ TEST(LevelPauseTest, HomeWaitsOneSecondRunningThenTheMainMenu) {
 }
 
 struct NextCase {
+  const char* playing;
   int stunt;
+  const char* key;
   int current;
   int stored;
   const char* scene;
@@ -232,14 +234,19 @@ struct NextCase {
 
 TEST(LevelEndTest, NextGoesToTheFollowingLevelOrTheMainMenuAfterTheLast) {
   const NextCase cases[] = {
-      {1, 12, 13, "Levelloop13", 0}, {1, 13, 14, "MainMenu", 0},    {2, 12, 13, "MainMenu", 0},
-      {3, 10, 11, "MainMenu", 0},    {3, 1, 2, "Levelpipe2", 1000}, {2, 3, 4, "Levelstunt4", 0},
+      {"Levelloop12", 1, "CurrentLevelloop", 12, 13, "Levelloop13", 0},
+      {"Levelloop13", 1, "CurrentLevelloop", 13, 14, "MainMenu", 0},
+      {"Levelstunt12", 2, "CurrentLevelstunt", 12, 13, "MainMenu", 0},
+      {"Levelpipe10", 3, "CurrentLevelpipe", 10, 11, "MainMenu", 0},
+      {"Levelpipe1", 3, "CurrentLevelpipe", 1, 2, "Levelpipe2", 1000},
+      {"Levelstunt3", 2, "CurrentLevelstunt", 3, 4, "Levelstunt4", 0},
+      // The stored level decides, also when another scene is up: the free mode leads on
+      // from the set's stored level.
+      {"CityStuntMode", 1, "CurrentLevelloop", 5, 6, "Levelloop6", 0},
   };
   for (const NextCase& c : cases) {
-    const LevelSet* set = LevelSetOf(c.stunt);
-    std::string key = fmt::format("CurrentLevel{}", set->word);
-    LevelGame game(fmt::format("{}{}", set->scenePrefix, c.current),
-                   {{"stunt", c.stunt}, {key.c_str(), c.current}});
+    const std::string key = c.key;
+    LevelGame game(c.playing, {{"stunt", c.stunt}, {c.key, c.current}});
     game.gameplay().ShowGameComplete();
     const int paid = Get(keys::kUserCash);
     engine::Time::SetTimeScale(0.0f);

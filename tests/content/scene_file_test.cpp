@@ -301,8 +301,9 @@ void CatalogueOfLoopLevels(int levels) {
   set.stunt = 1;
   set.word = "loop";
   for (int n = 1; n <= levels; ++n) {
+    std::string scene = set.SceneOf(n);
     gamestate::Level& level = set.levels.emplace_back();
-    level.scene = set.SceneOf(n);
+    level.scene = std::move(scene);
     level.number = n;
     level.reward = n * gamestate::kRewardPerLevel;
   }
@@ -322,6 +323,7 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
       { "name": "Row", "size": [1280, 720],
         "layout": { "kind": "row", "x": { "spread": [0, 0.9] }, "y": 0.5 },
         "children": [ { "name": "a", "text": "a" },
+                      { "name": "title", "anchor": [0.5, 0.1], "text": "stays" },
                       { "repeat": "loop", "node": { "name": "Add({index})", "button": true } } ] },
       { "name": "Column", "size": [1280, 720],
         "layout": { "kind": "column", "x": 0.1, "y": { "from": 0.06, "step": 0.12 } },
@@ -342,6 +344,7 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
   // The row spreads the written child and the seven copies alike: eight places 0.1 apart.
   EXPECT_FLOAT_EQ(anchor("P/Row/a").x, 0.1f);
   EXPECT_FLOAT_EQ(anchor("P/Row/Add(6)").x, 0.8f);
+  EXPECT_EQ(anchor("P/Row/title"), (engine::vec2{0.5f, 0.1f}));  // its own anchor: left out
   EXPECT_EQ(anchor("P/Column/second"), (engine::vec2{0.1f, 0.18f}));
   Click("P/Row/Add(3)");
   EXPECT_EQ(Probe("P")->calls, (std::vector<std::string>{"Add 3"}));
@@ -355,15 +358,16 @@ TEST_F(SceneFileTest, ContainersLayOutTheirChildrenAndRepeatsCopyANodePerEntry) 
   gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
 }
 
-// A repeat's own layout places only its copies: the siblings beside it keep their anchors and
-// make no room.
-TEST_F(SceneFileTest, ARepeatLaysOutItsCopiesAmongSiblingsThatKeepTheirAnchors) {
+// A repeat's own layout places only its copies, so one panel holds two rows of them beside a
+// title that keeps its anchor.
+TEST_F(SceneFileTest, ARepeatLaysOutItsOwnCopiesSoAPanelHoldsTwoRows) {
   const std::string objects = R"J([ { "name": "P", "components": [ { "script": "PanelProbe" } ],
     "children": [
       { "name": "title", "anchor": [0.5, 0.1], "text": "Levels" },
       { "repeat": "loop", "layout": { "kind": "row", "x": { "spread": [0, 1] }, "y": 0.32 },
         "node": { "name": "Add({number})", "text": "{number}", "button": true } },
-      { "name": "back", "anchor": [0.15, 0.9], "text": "Back" } ] } ])J";
+      { "repeat": "loop", "layout": { "kind": "row", "x": { "spread": [0, 0.5] }, "y": 0.52 },
+        "node": { "name": "second{number}", "text": "{number}" } } ] } ])J";
   CatalogueOfLoopLevels(3);
   Build(objects);
   auto anchor = [&](std::string_view path) {
@@ -374,7 +378,8 @@ TEST_F(SceneFileTest, ARepeatLaysOutItsCopiesAmongSiblingsThatKeepTheirAnchors) 
   EXPECT_EQ(anchor("P/title"), (engine::vec2{0.5f, 0.1f}));
   EXPECT_EQ(anchor("P/Add(1)"), (engine::vec2{0.25f, 0.32f}));
   EXPECT_EQ(anchor("P/Add(3)"), (engine::vec2{0.75f, 0.32f}));
-  EXPECT_EQ(anchor("P/back"), (engine::vec2{0.15f, 0.9f}));
+  EXPECT_EQ(anchor("P/second1"), (engine::vec2{0.125f, 0.52f}));
+  EXPECT_EQ(anchor("P/second3"), (engine::vec2{0.375f, 0.52f}));
   Click("P/Add(2)");
   EXPECT_EQ(Probe("P")->calls, (std::vector<std::string>{"Add 2"}));
   gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
@@ -448,18 +453,13 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       {"value the list does not give",
        R"J([ { "name": "P", "children": [ { "repeat": "loop", "node": { "name": "x{colour}" } } ] } ])J",
        R"J(node "P/?": the list "loop" gives no "colour")J"},
-      {"laid-out child with an anchor of its own",
+      {"laid-out child without a rectangle",
        R"J([ { "name": "P", "layout": { "kind": "row", "x": { "spread": [0, 1] }, "y": 0.5 },
-               "children": [ { "name": "x", "anchor": [0.5, 0.5] } ] } ])J",
-       R"J(node "P/x": a laid-out child gives its own anchor)J"},
+               "children": [ { "name": "x" } ] } ])J",
+       R"J(node "P/x": a laid-out child has no rectangle)J"},
       {"grid without its columns",
        R"J([ { "name": "P", "layout": { "kind": "grid", "x": 0.5, "y": 0.5 } } ])J",
        R"J(node "P": a grid layout, and only a grid, gives its "columns")J"},
-      {"repeated copy with an anchor of its own",
-       R"J([ { "name": "P", "children": [ { "repeat": "loop",
-               "layout": { "kind": "row", "x": 0.5, "y": 0.5 },
-               "node": { "name": "x{number}", "anchor": [0.1, 0.1] } } ] } ])J",
-       R"J(node "P/x1": a laid-out child gives its own anchor)J"},
   };
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
