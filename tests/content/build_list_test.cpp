@@ -32,6 +32,13 @@ TEST(BuildList, HoldsEverySceneTheScreensLoad) {
     EXPECT_EQ(list.IndexOf(fmt::format("Level{}{}", set, count + 1)), -1) << set;
   }
   for (const std::string& name : names) EXPECT_GT(list.IndexOf(name), 1) << name;
+  // The build positions as they stand: the level scenes follow the free mode, set by set.
+  std::vector<std::string> order = {"Bootstrap", "Splash"};
+  order.insert(order.end(), names.begin(), names.end());
+  order.push_back("Sandbox");
+  order.push_back("EditorDrawing");
+  ASSERT_EQ(list.size(), static_cast<int>(order.size()));
+  for (int i = 0; i < list.size(); ++i) EXPECT_EQ(list.NameAt(i), order[i]) << i;
   // Two scenes, told apart by the space.
   EXPECT_NE(list.IndexOf("Main Menu"), list.IndexOf("MainMenu"));
   EXPECT_EQ(list.IndexOf("Levelloop01"), -1);
