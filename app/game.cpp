@@ -7,6 +7,7 @@
 
 #include "adsdk/network.h"
 #include "app/ad_commands.h"
+#include "app/layout_commands.h"
 #include "app/level_commands.h"
 #include "app/race_commands.h"
 #include "app/state_fields.h"
@@ -71,6 +72,7 @@ std::unique_ptr<PlayScript> Game::MakePlayScript(std::ostream& out) {
   AddLevelCommands(*script);
   AddStateFields(*script);
   AddViewCommands(*script);
+  AddLayoutCommands(*script, engine_);
   return script;
 }
 

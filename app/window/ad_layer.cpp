@@ -10,12 +10,7 @@ namespace app::window {
 
 void AdLayer::Refresh(std::uint64_t frame) {
   if (frame % 10 != 0) return;
-  adsdk::SimulatedNetwork& net = adsdk::SimulatedNetwork::Get();
-  if (net.IsShowing(adsdk::Format::Banner) || net.IsShowing(adsdk::Format::Rectangle)) {
-    views_ = net.VisibleViews();
-  } else {
-    views_.clear();
-  }
+  views_ = ShowingViews();
 }
 
 bool AdLayer::fullScreenShowing() const {
@@ -24,39 +19,8 @@ bool AdLayer::fullScreenShowing() const {
          net.IsShowing(adsdk::Format::AppOpen);
 }
 
-// Banner and rectangle views are sized in density-independent pixels of the device.
 Rect AdLayer::ViewRect(const adsdk::VisibleView& v, int width, int height) {
-  const float dp = static_cast<float>(std::min(width, height)) /
-                   static_cast<float>(adsdk::SimulatedNetwork::kScreenShortSide);
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float bw = v.size.width > 0 ? static_cast<float>(v.size.width) * dp : w;
-  const float bh = static_cast<float>(v.size.height > 0 ? v.size.height : 50) * dp;
-  float x = (w - bw) * 0.5f, y = h - bh;
-  switch (v.position) {
-    case adsdk::AdPosition::Top:
-      y = 0;
-      break;
-    case adsdk::AdPosition::Bottom:
-      break;
-    case adsdk::AdPosition::TopLeft:
-      x = 0;
-      y = 0;
-      break;
-    case adsdk::AdPosition::TopRight:
-      x = w - bw;
-      y = 0;
-      break;
-    case adsdk::AdPosition::BottomLeft:
-      x = 0;
-      break;
-    case adsdk::AdPosition::BottomRight:
-      x = w - bw;
-      break;
-    case adsdk::AdPosition::Center:
-      y = (h - bh) * 0.5f;
-      break;
-  }
-  return {x, y, bw, bh};
+  return AdViewRect(v, width, height);
 }
 
 void AdLayer::DrawViews(const Canvas& canvas) const {

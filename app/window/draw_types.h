@@ -5,27 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/screen_layout.h"
 #include "engine/math.h"
 
 namespace app::window {
 
-// A rectangle in window pixels, y growing downwards.
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-  bool Overlaps(const Rect& o) const {
-    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-  }
-  // Inside `o`, allowing half a pixel for rounding.
-  bool Inside(const Rect& o) const {
-    return x >= o.x - 0.5f && y >= o.y - 0.5f && x + w <= o.x + o.w + 0.5f &&
-           y + h <= o.y + o.h + 0.5f;
-  }
-  float cx() const { return x + w * 0.5f; }
-  float cy() const { return y + h * 0.5f; }
-  float right() const { return x + w; }
-  float bottom() const { return y + h; }
-};
+using app::Rect;
 
 inline Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));

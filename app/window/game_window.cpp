@@ -192,11 +192,7 @@ bool GameWindow::Frame(double realSeconds) {
 }
 
 std::vector<Rect> GameWindow::adViewRects() const {
-  std::vector<Rect> out;
-  for (const adsdk::VisibleView& v : ads_.views()) {
-    out.push_back(AdLayer::ViewRect(v, canvas_.width, canvas_.height));
-  }
-  return out;
+  return ui_.layout().adRects();
 }
 
 void GameWindow::Draw() {
@@ -206,20 +202,8 @@ void GameWindow::Draw() {
   canvas_.height = std::max(h, 1);
   canvas_.now = now_;
   ads_.Refresh(drawnFrames_++);
-  // Banners take a strip of the screen; the UI keeps to the rest.
-  safe_ = canvas_.screen();
-  for (const adsdk::VisibleView& v : ads_.views()) {
-    if (v.format != adsdk::Format::Banner) continue;
-    const Rect rc = AdLayer::ViewRect(v, canvas_.width, canvas_.height);
-    if (rc.cy() < safe_.cy()) {
-      const float top = std::max(safe_.y, rc.bottom());
-      safe_.h -= top - safe_.y;
-      safe_.y = top;
-    } else {
-      safe_.h = std::min(safe_.bottom(), rc.y) - safe_.y;
-    }
-  }
-  ui_.Layout(engine_, safe_);
+  ui_.Layout(engine_, canvas_.width, canvas_.height, ads_.views());
+  safe_ = ui_.layout().safeArea();
   canvas_.uiScale = ui_.scale();
   world_.Collect(engine_, canvas_);
   canvas_.overWorld = world_.coversScreen();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -13,254 +12,30 @@
 #include "engine/script.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
-#include "frontend/mode_selection.h"
 #include "race/speed_meter.h"
 
 namespace app::window {
 namespace {
-
-// The UI is laid out for this screen and scaled uniformly into the safe area.
-constexpr float kReferenceWidth = 1280.0f;
-constexpr float kReferenceHeight = 720.0f;
-// Reference pixels kept between two buttons side by side, and between a dialog's edge and
-// its buttons.
-constexpr float kButtonGap = 8.0f;
-constexpr float kDialogMargin = 6.0f;
 
 constexpr SDL_Color kButtonColour{44, 104, 196, 255};
 constexpr SDL_Color kChosenRing{255, 204, 64, 255};
 constexpr SDL_Color kBarBack{40, 44, 54, 255};
 constexpr SDL_Color kBarFill{86, 196, 104, 255};
 
-Rect Place(const engine::UIRect& ui, const Rect& parent, float scale) {
-  const float w = ui.size.x * scale, h = ui.size.y * scale;
-  const float cx = parent.x + ui.anchor.x * parent.w + ui.offset.x * scale;
-  const float cy = parent.y + ui.anchor.y * parent.h + ui.offset.y * scale;
-  return {cx - w * 0.5f, cy - h * 0.5f, w, h};
-}
-
 bool Live(const engine::Behaviour* b) {
   return b != nullptr && b->isActiveAndEnabled();
 }
 
-// Button families whose argument is one value of a choice, and where the chosen value is
-// kept: the race parameters, or the label of the panel that shows it.
-struct Family {
-  std::string_view name;
-  std::string_view label;  // a sibling label showing the choice; empty: the race parameters
-};
-constexpr std::array<Family, 5> kFamilies = {{{"TrackSelectionButton", ""},
-                                              {"RaceTypeButton", ""},
-                                              {"LapsButton", "LapCount"},
-                                              {"OpponentsButton", "AiCount"},
-                                              {"DifficultyButton", "Difficulity"}}};
-
 }  // namespace
 
-bool Placed::ownButton() const {
-  return Live(widgets.button);
-}
-
-Widgets WidgetsOf(const engine::GameObject& o) {
-  Widgets w;
-  for (const auto& owned : o.components()) {
-    engine::Component* c = owned.get();
-    if (auto* t = dynamic_cast<engine::Text*>(c)) {
-      if (w.text == nullptr && dynamic_cast<engine::Text3D*>(t) == nullptr) w.text = t;
-    } else if (auto* b = dynamic_cast<engine::Button*>(c)) {
-      if (w.button == nullptr) w.button = b;
-    } else if (auto* i = dynamic_cast<engine::Image*>(c)) {
-      if (w.image == nullptr) w.image = i;
-    } else if (auto* s = dynamic_cast<engine::Slider*>(c)) {
-      if (w.slider == nullptr) w.slider = s;
-    } else if (auto* sc = dynamic_cast<engine::Script*>(c)) {
-      if (w.script == nullptr) w.script = sc;
-    }
-  }
-  return w;
-}
-
-void UiLayer::Layout(const engine::Engine& engine, const Rect& safe) {
-  placed_.clear();
-  scale_ = std::min(safe.w / kReferenceWidth, safe.h / kReferenceHeight);
-  for (const auto& o : engine.objects()) {
-    if (o->transform().parent() == nullptr && o->activeInHierarchy()) {
-      Walk(*o, nullptr, safe, nullptr, 0);
-    }
-  }
-  KeepButtonsApart();
-  MarkCovered();
-  // Buttons of scenes gone since: their choices go too, now and then.
-  if (choices_.size() > 2 * buttons_.size() + 32) {
-    std::erase_if(choices_, [this](const auto& entry) {
-      return std::none_of(buttons_.begin(), buttons_.end(),
-                          [&](std::size_t i) { return placed_[i].object->id() == entry.first; });
-    });
-  }
-}
-
-// Parents before their children; an object without a rectangle passes its parent's on.
-void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
-                   engine::Button* owner, int depth) {
-  Rect rc = parent;
-  if (const auto* ui = o.GetComponent<engine::UIRect>()) {
-    rc = Place(*ui, parent, scale_);
-    Placed p{};
-    p.object = &o;
-    p.parent = parentObject;
-    p.rect = rc;
-    p.widgets = WidgetsOf(o);
-    p.owner = owner;
-    p.depth = depth;
-    if (p.ownButton()) {
-      owner = p.widgets.button;
-      p.owner = owner;
-      p.chosen = IsChosen(o);
-    }
-    if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
-      for (engine::Transform* child : o.transform().children()) {
-        if (child->gameObject().activeInHierarchy()) {
-          p.panel = true;
-          break;
-        }
-      }
-    }
-    placed_.push_back(p);
-    parentObject = &o;
-  }
-  for (engine::Transform* child : o.transform().children()) {
-    engine::GameObject& g = child->gameObject();
-    if (g.activeInHierarchy()) Walk(g, parentObject, rc, owner, depth + 1);
-  }
-}
-
-// Buttons side by side on one panel keep a gap, and a dialog's buttons stay inside it.
-void UiLayer::KeepButtonsApart() {
-  const float gap = kButtonGap * scale_;
-  const float margin = kDialogMargin * scale_;
-  std::vector<std::size_t>& buttons = buttons_;
-  buttons.clear();
-  for (std::size_t i = 0; i < placed_.size(); ++i) {
-    if (placed_[i].ownButton()) buttons.push_back(i);
-  }
-  for (std::size_t bi = 0; bi < buttons.size(); ++bi) {
-    Placed& a = placed_[buttons[bi]];
-    for (std::size_t bj = bi + 1; bj < buttons.size(); ++bj) {
-      Placed& b = placed_[buttons[bj]];
-      if (a.parent != b.parent) continue;
-      Rect ea{a.rect.x - gap * 0.5f, a.rect.y - gap * 0.5f, a.rect.w + gap, a.rect.h + gap};
-      if (!ea.Overlaps(b.rect)) continue;
-      // Give way along the axis where they overlap least; each gives half.
-      const float overX =
-          std::min(a.rect.right(), b.rect.right()) - std::max(a.rect.x, b.rect.x) + gap;
-      const float overY =
-          std::min(a.rect.bottom(), b.rect.bottom()) - std::max(a.rect.y, b.rect.y) + gap;
-      Rect& left = a.rect.cx() <= b.rect.cx() ? a.rect : b.rect;
-      Rect& right = &left == &a.rect ? b.rect : a.rect;
-      Rect& top = a.rect.cy() <= b.rect.cy() ? a.rect : b.rect;
-      Rect& bottom = &top == &a.rect ? b.rect : a.rect;
-      if (overX <= overY) {
-        const float cut = overX * 0.5f;
-        left.w = std::max(left.w - cut, 4.0f);
-        right.x += cut;
-        right.w = std::max(right.w - cut, 4.0f);
-      } else {
-        const float cut = overY * 0.5f;
-        top.h = std::max(top.h - cut, 4.0f);
-        bottom.y += cut;
-        bottom.h = std::max(bottom.h - cut, 4.0f);
-      }
-    }
-  }
-  // Inside the dialog or panel that holds them.
-  for (std::size_t i : buttons) {
-    Placed& b = placed_[i];
-    if (b.parent == nullptr) continue;
-    const Placed* holder = nullptr;
-    for (std::size_t k = i; k-- > 0;) {
-      if (placed_[k].object == b.parent) {
-        holder = &placed_[k];
-        break;
-      }
-    }
-    if (holder == nullptr || !holder->panel) continue;
-    const Rect inner{holder->rect.x + margin, holder->rect.y + margin, holder->rect.w - 2 * margin,
-                     holder->rect.h - 2 * margin};
-    Rect& r = b.rect;
-    r.w = std::min(r.w, inner.w);
-    r.h = std::min(r.h, inner.h);
-    r.x = std::clamp(r.x, inner.x, inner.right() - r.w);
-    r.y = std::clamp(r.y, inner.y, inner.bottom() - r.h);
-  }
-}
-
-// What an opaque panel drawn later covers whole is neither seen nor pressed.
-void UiLayer::MarkCovered() {
-  for (std::size_t i = 0; i < placed_.size(); ++i) {
-    const Placed& top = placed_[i];
-    if (!top.panel) continue;
-    for (std::size_t k = 0; k < i; ++k) {
-      Placed& under = placed_[k];
-      if (under.rect.Inside(top.rect) && !under.covered) {
-        // Its own ancestors are drawn before it but are not under it.
-        bool ancestor = false;
-        for (const engine::Transform* up = top.object->transform().parent(); up != nullptr;
-             up = up->parent()) {
-          if (&up->gameObject() == under.object) {
-            ancestor = true;
-            break;
-          }
-        }
-        if (!ancestor) under.covered = true;
-      }
-    }
-  }
-}
-
-bool UiLayer::IsChosen(const engine::GameObject& button) {
-  auto it = choices_.find(button.id());
-  if (it == choices_.end()) {
-    Choice c;
-    const std::string& name = button.name;
-    const std::size_t open = name.find('(');
-    if (open != std::string::npos && name.back() == ')') {
-      const std::string_view family(name.data(), open);
-      for (std::size_t f = 0; f < kFamilies.size(); ++f) {
-        if (kFamilies[f].name != family) continue;
-        c.family = static_cast<int>(f);
-        c.argument = name.substr(open + 1, name.size() - open - 2);
-        int n = 0;
-        const auto r = std::from_chars(c.argument.data(), c.argument.data() + c.argument.size(), n);
-        if (r.ec == std::errc{} && r.ptr == c.argument.data() + c.argument.size()) c.number = n;
-        if (!kFamilies[f].label.empty() && button.transform().parent() != nullptr) {
-          for (engine::Transform* sib : button.transform().parent()->children()) {
-            if (sib->gameObject().name == kFamilies[f].label) {
-              c.label = sib->gameObject().GetComponent<engine::Text>();
-            }
-          }
-        }
-      }
-    }
-    it = choices_.emplace(button.id(), std::move(c)).first;
-  }
-  const Choice& c = it->second;
-  switch (c.family) {
-    case 0:
-      return c.number >= 0 && c.number == ModeSelection::trackNo;
-    case 1:
-      return c.argument == ModeSelection::raceType;
-    case 2:
-    case 3:
-    case 4:
-      return c.label != nullptr && c.label->text == c.argument;
-    default:
-      return false;
-  }
-}
-
 void UiLayer::Draw(const Canvas& canvas) {
-  for (Placed& p : placed_) {
-    if (!p.covered) DrawOne(canvas, p);
+  Canvas here = canvas;
+  for (Placed& p : layout_.placed()) {
+    if (p.covered) continue;
+    // A panel beside a rectangle is drawn at its own scale, its texts too.
+    scale_ = p.scale;
+    here.uiScale = p.scale;
+    DrawOne(here, p);
   }
 }
 
@@ -320,7 +95,8 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     const SDL_Color c = ToSdl(w.image->color);
     if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
       // a named picture
-    } else if (p.panel && rc.w >= 1200.0f * scale_ && rc.h >= 680.0f * scale_) {
+    } else if (const Rect safe = layout_.safeArea();
+               p.panel && rc.w >= safe.w * 0.94f && rc.h >= safe.h * 0.94f) {
       // A whole screen: the game's backdrop under a veil of the panel's colour. It hides
       // what is behind it as any card does.
       const SDL_Rect clip{static_cast<int>(rc.x), static_cast<int>(rc.y),
@@ -419,23 +195,6 @@ void UiLayer::DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& d
                 std::max(2.0f, 4.0f * scale_), {250, 90, 60, 255});
   paint.FillDisc(c, r * 0.09f, {230, 230, 236, 255});
   canvas.Label("km/h", canvas.FontPixels(13), {180, 186, 200, 255}, c.x, rc.y + rc.h * 0.86f);
-}
-
-// The last drawn control or visible image under the pointer is on top; it takes the press,
-// for its own button or that of the button it belongs to.
-UiLayer::Hit UiLayer::HitAt(float x, float y) const {
-  Hit hit;
-  for (const Placed& p : placed_) {
-    if (p.covered) continue;
-    const Widgets& w = p.widgets;
-    const bool visibleImage = Live(w.image) && w.image->color.a > 0.01f;
-    if ((visibleImage || p.ownButton() || w.slider != nullptr) && p.rect.Contains(x, y)) {
-      hit.top = p.object;
-      hit.button = p.owner;
-      hit.script = w.script;
-    }
-  }
-  return hit;
 }
 
 }  // namespace app::window

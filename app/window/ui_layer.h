@@ -2,96 +2,48 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/screen_layout.h"
 #include "app/window/canvas.h"
 #include "app/window/draw_types.h"
-
-namespace engine {
-class Button;
-class Engine;
-class GameObject;
-class Image;
-class Script;
-class Slider;
-class Text;
-}  // namespace engine
 
 class SpeedMeter;
 
 namespace app::window {
 
-// The widgets of one UI object.
-struct Widgets {
-  engine::Image* image = nullptr;
-  engine::Button* button = nullptr;
-  engine::Slider* slider = nullptr;
-  engine::Text* text = nullptr;
-  engine::Script* script = nullptr;
-};
-Widgets WidgetsOf(const engine::GameObject& o);
-
-// One UI object where this frame lays it out, in drawing order (parents first).
-struct Placed {
-  engine::GameObject* object = nullptr;
-  engine::GameObject* parent = nullptr;  // the nearest parent with a rectangle
-  Rect rect;
-  Widgets widgets;
-  engine::Button* owner = nullptr;  // its own button, or the button it sits on
-  int depth = 0;
-  bool panel = false;    // an image that holds other widgets: drawn opaque, as a card
-  bool chosen = false;   // a button whose value is the one chosen on its panel
-  bool covered = false;  // under an opaque panel drawn later: neither seen nor pressed
-  // A label's text as drawn: its rectangle after wrapping (and shrinking, if need be).
-  Rect textRect;
-  bool textFits = true;
-  bool ownButton() const;
-};
+using app::Placed;
+using app::Widgets;
+using app::WidgetsOf;
 
 // The UI objects of the scene, laid out in the safe area and drawn over the world.
 class UiLayer {
  public:
-  struct Hit {
-    engine::GameObject* top = nullptr;  // the topmost control or image under the pointer
-    engine::Button* button = nullptr;
-    engine::Script* script = nullptr;  // the top object's own script
-  };
+  using Hit = ScreenLayout::Hit;
 
-  // Lays every active UI object out; the reference screen is fitted into `safe`.
-  void Layout(const engine::Engine& engine, const Rect& safe);
+  // Lays every active UI object out for a window of that size with these advertisements.
+  void Layout(const engine::Engine& engine, int width, int height,
+              const std::vector<adsdk::VisibleView>& views) {
+    layout_.Layout(engine, width, height, views);
+  }
   void Draw(const Canvas& canvas);
-  Hit HitAt(float x, float y) const;
+  Hit HitAt(float x, float y) const { return layout_.HitAt(x, y); }
 
   void SetHover(std::uint64_t id) { hoverId_ = id; }
   void SetPressed(std::uint64_t id) { pressedId_ = id; }
   std::uint64_t pressed() const { return pressedId_; }
 
-  const std::vector<Placed>& placed() const { return placed_; }
-  float scale() const { return scale_; }
+  const std::vector<Placed>& placed() const { return layout_.placed(); }
+  const ScreenLayout& layout() const { return layout_; }
+  float scale() const { return layout_.scale(); }
 
  private:
-  void Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
-            engine::Button* owner, int depth);
-  void KeepButtonsApart();
-  void MarkCovered();
-  bool IsChosen(const engine::GameObject& button);
   void DrawOne(const Canvas& canvas, Placed& p);
   void DrawButton(const Canvas& canvas, const Placed& p);
   void DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& dial);
 
-  // The label a button's value is compared with, found once per button.
-  struct Choice {
-    int family = -1;
-    std::string argument;
-    int number = -1;  // the argument as a whole number, when it is one
-    const engine::Text* label = nullptr;
-  };
-  std::unordered_map<std::uint64_t, Choice> choices_;
-  std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
-
-  std::vector<Placed> placed_;
-  float scale_ = 1.0f;
+  ScreenLayout layout_;
+  float scale_ = 1.0f;  // of the object being drawn
   std::uint64_t hoverId_ = 0;
   std::uint64_t pressedId_ = 0;
 };
