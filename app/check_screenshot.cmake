@@ -1,5 +1,5 @@
 # Runs the game on a virtual display with --screenshot and checks the picture it wrote: a
-# PNG signature, an IHDR chunk of the window's size, and its closing chunk.
+# PNG signature, an IHDR chunk of the display's size (the window takes it), and its closing chunk.
 # Inputs: XVFB_RUN, BUSRACE, PNG, DATA_DIR, WIDTH, HEIGHT; SCENE (default Sandbox) and a
 # SCRIPT that sets the scene up before the picture.
 file(REMOVE "${PNG}")
@@ -12,7 +12,7 @@ if(SCRIPT)
   set(script_args --script "${SCRIPT}")
 endif()
 execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1600x1000x24" "${BUSRACE}" --scene "${SCENE}"
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 ${WIDTH}x${HEIGHT}x24" "${BUSRACE}" --scene "${SCENE}"
           ${script_args} --screenshot "${PNG}" --data-dir "${DATA_DIR}"
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out

@@ -41,7 +41,9 @@ using Command = std::function<Outcome(const Words&)>;
 //   expect sound NAME played|not-played   (a clip or a sound object, since the start or the
 //                                          last `sound clear`)
 //   expect url opened "URL" | expect quit | expect field Class.field ==|!= VALUE
-// and the commands the layers add (`race`, `drive`, `ad`, `clock`, `expect ad ...`).
+// and the commands the layers add (`race`, `drive`, `ad`, `clock`, `expect ad ...`, and
+// `window W H` with `expect uncovered NAME`: the object laid out for a window of that size
+// lies inside it, under no advertisement on show and no panel drawn over it).
 class PlayScript {
  public:
   PlayScript(engine::Engine& engine, std::ostream& out);

@@ -73,8 +73,16 @@ bool GameWindow::Open() {
     return false;
   }
   const Uint32 flags = SDL_WINDOW_SHOWN | (shot ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
-  window_ = SDL_CreateWindow("busrace", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                             kHeight, flags);
+  // A screenshot is of the whole display, whatever its shape: the virtual screen of a test
+  // run is the window size to check.
+  int width = kWidth, height = kHeight;
+  if (SDL_Rect display{}; !options_.screenshot.empty() && SDL_GetDisplayBounds(0, &display) == 0 &&
+                          display.w > 0 && display.h > 0) {
+    width = display.w;
+    height = display.h;
+  }
+  window_ = SDL_CreateWindow("busrace", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
   if (window_ == nullptr) {
     engine::Log::Info(fmt::format("No window could be opened ({})", SDL_GetError()));
     return false;
@@ -191,6 +199,10 @@ bool GameWindow::Frame(double realSeconds) {
   return true;
 }
 
+void GameWindow::Resize(int width, int height) {
+  if (window_ != nullptr) SDL_SetWindowSize(window_, width, height);
+}
+
 std::vector<Rect> GameWindow::adViewRects() const {
   return ui_.layout().adRects();
 }
@@ -221,7 +233,7 @@ void GameWindow::Draw() {
   const int count = world_.DrawCountdown(canvas_, safe_);
   if (count != countdownShown_ && sound_ != nullptr && count >= 0) sound_->Countdown(count);
   countdownShown_ = count;
-  DrawPlayerView(canvas_);
+  DrawPlayerView(canvas_, safe_);
   ads_.DrawViews(canvas_);
   ads_.DrawFullScreen(canvas_);
   DrawToast();

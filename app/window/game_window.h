@@ -37,6 +37,8 @@ class GameWindow {
   // drawing. False when the window was closed or the game quit.
   bool Frame(double realSeconds);
   bool SaveScreenshot(const std::string& path);
+  // The window at another size, from the next frame on.
+  void Resize(int width, int height);
 
   const UiLayer& ui() const { return ui_; }
   const AdLayer& ads() const { return ads_; }

@@ -6,7 +6,7 @@
 
 namespace app::window {
 
-void DrawPlayerView(const Canvas& canvas) {
+void DrawPlayerView(const Canvas& canvas, const Rect& safe) {
   using engine::PlayerViews;
   const PlayerViews::View open = PlayerViews::open();
   if (open == PlayerViews::View::None) return;
@@ -14,7 +14,8 @@ void DrawPlayerView(const Canvas& canvas) {
   const float w = static_cast<float>(canvas.width), h = static_cast<float>(canvas.height);
   const float s = canvas.uiScale;
   canvas.paint->Fill({0, 0, w, h}, {10, 14, 22, 235});
-  const Rect card{w * 0.18f, h * 0.1f, w * 0.64f, h * 0.8f};
+  // Clear of any banner on show, as the screens are.
+  const Rect card{safe.x + safe.w * 0.18f, safe.y + safe.h * 0.1f, safe.w * 0.64f, safe.h * 0.8f};
   canvas.paint->FillRounded(card, 16.0f * s, {240, 242, 248, 255});
   canvas.Label(achievements ? "Achievements" : "Best results", canvas.FontPixels(34),
                {30, 34, 48, 255}, card.cx(), card.y + 40.0f * s);
