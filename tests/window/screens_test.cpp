@@ -1,6 +1,6 @@
-// The main screens in a window on a virtual display, checked on the laid-out widgets: the
-// banner covers no control, no two buttons overlap, every label's text fits its rectangle,
-// and in the race the player's bus is in view.
+// The main screens in a window on a virtual display, checked on the laid-out widgets at
+// four window sizes: no advertisement on show covers a control or a label, no two buttons
+// overlap, every label's text fits its rectangle, and in the race the player's bus is in view.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,14 +83,20 @@ class ScreensTest : public ::testing::Test {
   }
 
   // What a player would notice on any screen.
-  void CheckLayout(const char* screen, bool withButtons = true) {
+  void CheckLayout(const std::string& screen, bool withButtons = true) {
     SCOPED_TRACE(screen);
     const std::vector<const Placed*> buttons = Buttons();
     ASSERT_EQ(buttons.empty(), !withButtons);
     const Rect all = window_->canvas().screen();
-    for (const Rect& banner : window_->adViewRects()) {
-      for (const Placed* b : buttons) {
-        EXPECT_FALSE(banner.Overlaps(b->rect)) << Describe(*b) << " is under the banner";
+    for (const Rect& ad : window_->adViewRects()) {
+      for (const Placed& p : window_->ui().placed()) {
+        if (p.covered) continue;
+        const bool control = p.ownButton() || p.widgets.slider != nullptr;
+        const bool label = p.widgets.text != nullptr && p.widgets.text->isActiveAndEnabled() &&
+                           !p.widgets.text->text.empty();
+        if (control || label) {
+          EXPECT_FALSE(ad.Overlaps(p.rect)) << Describe(p) << " is under an advertisement";
+        }
       }
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -109,6 +115,26 @@ class ScreensTest : public ::testing::Test {
       EXPECT_TRUE(p.textRect.Inside(p.rect))
           << Describe(p) << ": \"" << p.widgets.text->text << "\" runs out of its rectangle";
     }
+  }
+
+  // The same screen at each window size, landscape and portrait, with the advertisements
+  // it shows: `ads` banners and rectangles at least must be on screen.
+  void CheckEverySize(const std::string& screen, std::size_t ads = 0, bool withButtons = true) {
+    struct Size {
+      int w, h;
+    };
+    for (const Size size : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}, Size{720, 1280}}) {
+      window_->Resize(size.w, size.h);
+      Show(12);
+      ASSERT_EQ(window_->canvas().width, size.w);
+      ASSERT_EQ(window_->canvas().height, size.h);
+      const std::string at =
+          screen + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+      EXPECT_GE(window_->adViewRects().size(), ads) << at;
+      CheckLayout(at, withButtons);
+    }
+    window_->Resize(1280, 720);
+    Show(2);
   }
 
   static void PressKey(SDL_Scancode key) {
@@ -151,7 +177,7 @@ const std::vector<std::string> kToMenu = {"click AcceptGDPRConsent", "wait 4.5"}
 
 TEST_F(ScreensTest, ConsentDialogWrapsItsTextAndKeepsItsButtonsInside) {
   GameWindow& w = Show();
-  CheckLayout("consent");
+  CheckEverySize("consent");
   for (const Placed* b : Buttons()) {
     ASSERT_NE(b->parent, nullptr);
     for (const Placed& p : w.ui().placed()) {
@@ -166,18 +192,18 @@ TEST_F(ScreensTest, MenusKeepClearOfTheBanner) {
   Play(kToMenu);
   Show();
   ASSERT_TRUE(BannerUp());
-  CheckLayout("main menu");
+  CheckEverySize("main menu", 1);
   if (game_->engine().Find("rateUsPanel") != nullptr) {
     Play({"click rateUsPanel/CloseButton"});  // no rating now
     Show();
-    CheckLayout("main menu, no rate dialog");
+    CheckEverySize("main menu, no rate dialog");
   }
   Play({"click PlayButton", "ad close", "wait 1.5"});
   Show();
-  CheckLayout("showroom");
+  CheckEverySize("showroom");
   Play({"click CarSelectionPanel/Next", "wait 1.5"});
   Show();
-  CheckLayout("modes");
+  CheckEverySize("modes");
 }
 
 TEST_F(ScreensTest, SetupPanelsShowTheChoiceMade) {
@@ -185,10 +211,10 @@ TEST_F(ScreensTest, SetupPanelsShowTheChoiceMade) {
   Play({"click PlayButton", "ad close", "wait 1.5", "click CarSelectionPanel/Next", "wait 1.5",
         "click ModeButtonClicked(1)", "wait 0.2"});
   Show();
-  CheckLayout("tracks");
+  CheckEverySize("tracks");
   Play({"click TrackSelectionButton(2)", "click RaceTypeButton(knockout)"});
   Show();
-  CheckLayout("race settings");
+  CheckEverySize("race settings");
   auto chosen = [&] {
     std::vector<std::string> names;
     for (const Placed* b : Buttons()) {
@@ -211,7 +237,7 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
         "difficulitylevel=Easy",
         "set SelectedVehicle 6", "load mode1", "wait 0.5"});
   Show();
-  CheckLayout("starting grid");
+  CheckEverySize("starting grid");
   Play({"click GoButton"});
   // 3, 2, 1 over the last three seconds of the intro, GO as the race starts.
   std::vector<int> counted;
@@ -236,7 +262,7 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   CheckPlayerInView();
   Play({"drive on", "wait 12"});
   Show();
-  CheckLayout("racing");
+  CheckEverySize("racing");
   CheckPlayerInView();
 
   // Escape, the back key, opens the pause panel, and on it resumes the race.
@@ -244,7 +270,7 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   Show(2);
   EXPECT_NE(game_->engine().Find("pausePanel"), nullptr);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  CheckLayout("paused");
+  CheckEverySize("paused", 1);
   Play({"ad nofill interstitial"});
   PressKey(SDL_SCANCODE_ESCAPE);
   Show(2);
@@ -254,7 +280,7 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   Play({"wait 80", "expect active resultpanel"});
   Show();
-  CheckLayout("result");
+  CheckEverySize("result");
 }
 
 TEST_F(ScreensTest, CareerTournamentAndShowroomDialogs) {
@@ -263,19 +289,74 @@ TEST_F(ScreensTest, CareerTournamentAndShowroomDialogs) {
         "click CarSelectionPanel/Next"});
   Show();
   ASSERT_NE(game_->engine().Find("unlockPanel"), nullptr);
-  CheckLayout("showroom, unlock dialog");
+  CheckEverySize("showroom, unlock dialog");
   Play({"click NO", "click LeftButtonFun", "click CarSelectionPanel/Next", "wait 1.5",
         "click ModeButtonClicked(2)", "wait 1.5", "click NextLevelButton"});
   Show();
-  CheckLayout("career, a locked level");
+  CheckEverySize("career, a locked level");
   Play({"click LevelSelectionPanel/BackButton", "wait 1.5", "click ModeButtonClicked(3)",
         "wait 1.5"});
   Show();
-  CheckLayout("tournaments");
+  CheckEverySize("tournaments");
   Play({"click challengeButton(0)", "click TournamentYesButton", "wait 0.5",
         "click SetTheNameAndImage", "wait 0.3"});
   Show();
-  CheckLayout("bracket");
+  CheckEverySize("bracket");
+}
+
+// Each family's quit dialog shows a medium rectangle beside its question and buttons.
+TEST_F(ScreensTest, QuitDialogsOfBothMenusKeepClearOfTheirRectangle) {
+  Play(kToMenu);
+  if (game_->engine().Find("rateUsPanel") != nullptr) Play({"click rateUsPanel/CloseButton"});
+  Play({"click Exitbtn", "wait 1", "expect ad showing rectangle"});
+  Show();
+  CheckEverySize("race menu, quit dialog", 2);
+  Play({"click NoButton", "click StuntLevelsButton", "wait 0.3", "expect scene MainMenu"});
+  if (game_->engine().Find("RateUsDialog") != nullptr) Play({"click LaterButtonClicked"});
+  Play({"click QuitButtonClicked", "wait 1", "expect ad showing rectangle"});
+  Show();
+  CheckEverySize("stunt menu, quit dialog", 1);
+}
+
+TEST_F(ScreensTest, StuntMenusKeepClearOfTheBanner) {
+  Play(kToMenu);
+  Play({"click StuntLevelsButton", "wait 1", "expect scene MainMenu"});
+  if (game_->engine().Find("RateUsDialog") != nullptr) Play({"click LaterButtonClicked"});
+  Show();
+  CheckEverySize("stunt menu", 1);
+  Play({"click PlayButtonClicked", "wait 0.3", "expect scene ModeSelection"});
+  CheckEverySize("stunt modes");
+  Play({"click StuntMode", "wait 0.3", "expect scene levelstypeselection"});
+  CheckEverySize("level sets");
+  Play({"click Straightstuntmode", "wait 0.3", "expect scene LevelSelectionStunt"});
+  CheckEverySize("stunt grid");
+}
+
+// The race lost: a knock-out of a player who never drives off.
+TEST_F(ScreensTest, TheRaceLostPanelKeepsClearOfItsRectangle) {
+  Play({"click AcceptGDPRConsent", "wait 1",
+        "race trackNo=1 mode=1 laps=2 opponents=1 levelReward=500 raceType=knockout "
+        "difficulitylevel=Easy",
+        "load mode1", "wait 0.5", "click GoButton", "wait 85", "expect active failedPanel",
+        "wait 1", "expect ad showing rectangle"});
+  Show();
+  CheckEverySize("race lost", 1);
+}
+
+// The level's pause, failed and complete dialogs each show a medium rectangle.
+TEST_F(ScreensTest, LevelDialogsKeepClearOfTheirRectangle) {
+  Play(kToMenu);
+  Play({"set stunt 1", "set SelectedMode 2", "set SelectedBus 1", "load Levelloop1", "frames 2",
+        "click OkButtonClicked", "click Controls/PauseButtonClicked", "wait 1",
+        "expect ad showing rectangle"});
+  Show();
+  CheckEverySize("level paused", 1);
+  Play({"click ResumeButtonClicked", "wait 46", "expect level failed", "wait 1",
+        "expect ad showing rectangle"});
+  CheckEverySize("level failed", 1);
+  Play({"click GameFailDialog/RestartButtonClicked", "frames 2", "click OkButtonClicked",
+        "drive on", "wait 40", "expect level complete", "wait 1", "expect ad showing rectangle"});
+  CheckEverySize("level complete", 1);
 }
 
 TEST_F(ScreensTest, AStuntLevelFromTheSide) {
@@ -283,7 +364,7 @@ TEST_F(ScreensTest, AStuntLevelFromTheSide) {
   Play({"set SelectedBus 2", "load Levelloop2", "frames 2", "click OkButtonClicked", "drive on",
         "wait 2.5", "expect level running"});
   Show();
-  CheckLayout("stunt level");
+  CheckEverySize("stunt level");
 }
 
 // Minimised is the app in the background: the game stands still, and on return the
