@@ -24,6 +24,8 @@ namespace {
 constexpr float kButtonGap = 8.0f;
 constexpr float kDialogMargin = 6.0f;
 constexpr float kAdMargin = 12.0f;
+// Reference pixels either side of a column of buttons across a portrait panel.
+constexpr float kPortraitMargin = 40.0f;
 // The tallest an adaptive banner grows, in units.
 constexpr float kAdaptiveBannerMostHeight = 90.0f;
 
@@ -233,7 +235,7 @@ void ScreenLayout::Layout(const engine::Engine& engine, int width, int height,
 
   for (const auto& o : engine.objects()) {
     if (o->transform().parent() == nullptr && o->activeInHierarchy()) {
-      Walk(*o, nullptr, safe_, scale_, safe_, nullptr, 0);
+      Walk(*o, nullptr, safe_, scale_, safe_, nullptr, 0, nullptr);
     }
   }
   KeepButtonsApart();
@@ -249,7 +251,8 @@ void ScreenLayout::Layout(const engine::Engine& engine, int width, int height,
 
 // Parents before their children; an object without a rectangle passes its parent's on.
 void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
-                        float scale, const Rect& bounds, engine::Button* owner, int depth) {
+                        float scale, const Rect& bounds, engine::Button* owner, int depth,
+                        const Rect* forced) {
   Rect rc = parent;
   Rect inner = parent;
   Rect area = bounds;
@@ -263,8 +266,18 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
       rc = FillsParent(*ui) ? parent : KeptIn(Place(*ui, beside_, scale), beside_);
       inner = FillsParent(*ui) ? beside_ : rc;
       area = beside_;
+    } else if (forced != nullptr) {
+      rc = *forced;
+      inner = rc;
     } else {
-      rc = KeptIn(Place(*ui, parent, scale), bounds);
+      rc = Place(*ui, parent, scale);
+      // A card wider or taller than the area (a landscape dialog in a portrait window)
+      // shrinks to fit it, its content with it.
+      if (!FillsParent(*ui) && (rc.w > bounds.w || rc.h > bounds.h)) {
+        scale *= std::min(bounds.w / rc.w, bounds.h / rc.h);
+        rc = Place(*ui, parent, scale);
+      }
+      rc = KeptIn(rc, bounds);
       inner = rc;
     }
     p.object = &o;
@@ -289,9 +302,66 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
     placed_.push_back(p);
     parentObject = &o;
   }
+  const std::size_t mark = stacked_.size();
+  if (portrait_) StackRows(o, inner, scale);
   for (engine::Transform* child : o.transform().children()) {
     engine::GameObject& g = child->gameObject();
-    if (g.activeInHierarchy()) Walk(g, parentObject, inner, scale, area, owner, depth + 1);
+    if (!g.activeInHierarchy()) continue;
+    const Rect* own = nullptr;
+    for (std::size_t k = mark; k < stacked_.size(); ++k) {
+      if (stacked_[k].first == &g) own = &stacked_[k].second;
+    }
+    Walk(g, parentObject, inner, scale, area, owner, depth + 1, own);
+  }
+  stacked_.resize(mark);
+}
+
+// A portrait window is too narrow for a menu's row of buttons side by side: a row of two to
+// four wide buttons becomes a column across the panel, in the row's order from left to right,
+// centred where the row stood and kept inside the panel.
+void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, float scale) {
+  struct Member {
+    const engine::GameObject* object;
+    const engine::UIRect* ui;
+  };
+  std::array<Member, 16> row{};
+  std::array<bool, 64> taken{};
+  const auto& children = o.transform().children();
+  const std::size_t count = std::min<std::size_t>(children.size(), taken.size());
+  auto wideButton = [](const engine::GameObject& g, const engine::UIRect*& ui) {
+    ui = g.GetComponent<engine::UIRect>();
+    const auto* b = g.GetComponent<engine::Button>();
+    return ui != nullptr && Live(b) && g.activeInHierarchy() && !FillsParent(*ui) &&
+           ui->size.x > 1.5f * ui->size.y;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const engine::UIRect* first = nullptr;
+    if (taken[i] || !wideButton(children[i]->gameObject(), first)) continue;
+    std::size_t n = 0;
+    row[n++] = {&children[i]->gameObject(), first};
+    for (std::size_t k = i + 1; k < count && n < row.size(); ++k) {
+      const engine::UIRect* ui = nullptr;
+      if (taken[k] || !wideButton(children[k]->gameObject(), ui)) continue;
+      if (ui->anchor.y != first->anchor.y || ui->offset.y != first->offset.y) continue;
+      taken[k] = true;
+      row[n++] = {&children[k]->gameObject(), ui};
+    }
+    if (n < 2 || n > 4) continue;
+    std::sort(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Member& a, const Member& b) { return a.ui->anchor.x < b.ui->anchor.x; });
+    const float gap = 2.0f * kButtonGap * scale;
+    const float margin = kPortraitMargin * scale;
+    float total = -gap;
+    for (std::size_t k = 0; k < n; ++k) total += row[k].ui->size.y * scale + gap;
+    const float centre = inner.y + first->anchor.y * inner.h + first->offset.y * scale;
+    float y = std::min(centre - total * 0.5f, inner.bottom() - kDialogMargin * scale - total);
+    y = std::max(y, inner.y + kDialogMargin * scale);
+    const float w = std::max(inner.w - 2.0f * margin, 4.0f);
+    for (std::size_t k = 0; k < n; ++k) {
+      const float h = row[k].ui->size.y * scale;
+      stacked_.emplace_back(row[k].object, Rect{inner.x + margin, y, w, h});
+      y += h + gap;
+    }
   }
 }
 

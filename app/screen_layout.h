@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "adsdk/network.h"
@@ -113,7 +114,8 @@ class ScreenLayout {
 
  private:
   void Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
-            float scale, const Rect& bounds, engine::Button* owner, int depth);
+            float scale, const Rect& bounds, engine::Button* owner, int depth, const Rect* forced);
+  void StackRows(const engine::GameObject& o, const Rect& inner, float scale);
   void KeepButtonsApart();
   void MarkCovered();
   bool IsChosen(const engine::GameObject& button);
@@ -129,6 +131,9 @@ class ScreenLayout {
   std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
 
   std::vector<Placed> placed_;
+  // Rectangles of buttons a portrait panel stacks, for the children of the objects being laid
+  // out (a stack: each level of the walk adds its own and drops them when done).
+  std::vector<std::pair<const engine::GameObject*, Rect>> stacked_;
   std::vector<Rect> adRects_;
   Rect screen_;
   Rect safe_;

@@ -114,6 +114,14 @@ class ScreensTest : public ::testing::Test {
       EXPECT_TRUE(p.textFits) << Describe(p) << ": \"" << p.widgets.text->text << "\"";
       EXPECT_TRUE(p.textRect.Inside(p.rect))
           << Describe(p) << ": \"" << p.widgets.text->text << "\" runs out of its rectangle";
+      // A caption or line on a button stays on it.
+      if (p.owner != nullptr && !p.ownButton()) {
+        for (const Placed* b : buttons) {
+          if (b->widgets.button != p.owner) continue;
+          EXPECT_TRUE(p.textRect.Inside(b->rect))
+              << Describe(p) << ": \"" << p.widgets.text->text << "\" runs off its button";
+        }
+      }
     }
   }
 
