@@ -18,7 +18,8 @@ namespace app::window {
 namespace {
 
 constexpr SDL_Color kButtonColour{44, 104, 196, 255};
-constexpr SDL_Color kChosenRing{255, 204, 64, 255};
+constexpr SDL_Color kChosenFill{236, 146, 18, 255};
+constexpr SDL_Color kChosenRing{255, 236, 150, 255};
 constexpr SDL_Color kBarBack{40, 44, 54, 255};
 constexpr SDL_Color kBarFill{86, 196, 104, 255};
 
@@ -47,8 +48,9 @@ void UiLayer::DrawButton(const Canvas& canvas, const Placed& p) {
   SDL_Color c = Live(w.image) ? Opaque(ToSdl(w.image->color)) : kButtonColour;
   // White is the engine's default colour for an image: a plain button then.
   if (c.r == 255 && c.g == 255 && c.b == 255) c = kButtonColour;
-  if (p.chosen) c = Mix(c, {230, 150, 20, 255}, 0.55f);
-  if (!live) {
+  // The chosen value is lit, never dimmed: a bright amber that no usable or greyed button has.
+  if (p.chosen) c = kChosenFill;
+  if (!live && !p.chosen) {
     c = Greyed(c);
   } else if (p.object->id() == hoverId_) {
     c = Scaled(c, pressedId_ == p.object->id() ? 0.82f : 1.15f);

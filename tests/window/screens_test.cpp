@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adsdk/network.h"
@@ -143,6 +144,13 @@ class ScreensTest : public ::testing::Test {
     }
     window_->Resize(1280, 720);
     Show(2);
+  }
+
+  const Placed* PlacedNamed(std::string_view name) const {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name) return &p;
+    }
+    return nullptr;
   }
 
   static void PressKey(SDL_Scancode key) {
@@ -289,6 +297,18 @@ TEST_F(ScreensTest, TheRaceFromCountdownToResult) {
   Play({"wait 80", "expect active resultpanel"});
   Show();
   CheckEverySize("result");
+  // The place reads as one word ("1st") and the reward as one amount ("500 $").
+  auto gap = [&](const char* left, const char* right) {
+    const Placed* a = PlacedNamed(left);
+    const Placed* b = PlacedNamed(right);
+    if (a == nullptr || b == nullptr) return 1e9f;
+    return b->textRect.x - a->textRect.right();
+  };
+  const float s = window_->ui().scale();
+  EXPECT_GT(gap("resultPosText", "result_endingText"), 0.0f);
+  EXPECT_LT(gap("resultPosText", "result_endingText"), 12.0f * s);
+  EXPECT_GT(gap("rewardtext", "rewardCurrencyTxt"), 0.0f);
+  EXPECT_LT(gap("rewardtext", "rewardCurrencyTxt"), 24.0f * s);
 }
 
 TEST_F(ScreensTest, CareerTournamentAndShowroomDialogs) {
