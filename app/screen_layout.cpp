@@ -256,7 +256,9 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
   Rect rc = parent;
   Rect inner = parent;
   Rect area = bounds;
+  bool wholeScreen = false;  // a menu or a dialog over the whole screen, not a card
   if (const auto* ui = o.GetComponent<engine::UIRect>()) {
+    wholeScreen = FillsParent(*ui);
     Placed p{};
     p.widgets = WidgetsOf(o);
     if (p.widgets.asksForRectangle) {
@@ -303,7 +305,7 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
     parentObject = &o;
   }
   const std::size_t mark = stacked_.size();
-  if (portrait_) StackRows(o, inner, scale);
+  if (portrait_ && wholeScreen) StackRows(o, inner, scale);
   for (engine::Transform* child : o.transform().children()) {
     engine::GameObject& g = child->gameObject();
     if (!g.activeInHierarchy()) continue;
@@ -316,9 +318,9 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
   stacked_.resize(mark);
 }
 
-// A portrait window is too narrow for a menu's row of buttons side by side: a row of two to
-// four wide buttons becomes a column across the panel, in the row's order from left to right,
-// centred where the row stood and kept inside the panel.
+// A portrait window is too narrow for a menu's row of buttons side by side: on a whole-screen
+// panel, a row of two to four wide buttons becomes a column across it, in the row's order from left
+// to right, from where the row stood downwards and kept inside the panel.
 void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, float scale) {
   struct Member {
     const engine::GameObject* object;
@@ -354,7 +356,9 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     float total = -gap;
     for (std::size_t k = 0; k < n; ++k) total += row[k].ui->size.y * scale + gap;
     const float centre = inner.y + first->anchor.y * inner.h + first->offset.y * scale;
-    float y = std::min(centre - total * 0.5f, inner.bottom() - kDialogMargin * scale - total);
+    // From where the row stood downwards, so the row's title above it stays clear.
+    const float top = centre - row[0].ui->size.y * scale * 0.5f;
+    float y = std::min(top, inner.bottom() - kDialogMargin * scale - total);
     y = std::max(y, inner.y + kDialogMargin * scale);
     const float w = std::max(inner.w - 2.0f * margin, 4.0f);
     for (std::size_t k = 0; k < n; ++k) {

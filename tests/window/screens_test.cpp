@@ -115,6 +115,14 @@ class ScreensTest : public ::testing::Test {
       EXPECT_TRUE(p.textFits) << Describe(p) << ": \"" << p.widgets.text->text << "\"";
       EXPECT_TRUE(p.textRect.Inside(p.rect))
           << Describe(p) << ": \"" << p.widgets.text->text << "\" runs out of its rectangle";
+      // A text of its own is not hidden under a button drawn after it.
+      if (p.owner == nullptr) {
+        for (const Placed* b : buttons) {
+          if (b < &p) continue;
+          EXPECT_FALSE(p.textRect.Overlaps(b->rect))
+              << Describe(p) << ": \"" << p.widgets.text->text << "\" is under " << Describe(*b);
+        }
+      }
       // A caption or line on a button stays on it.
       if (p.owner != nullptr && !p.ownButton()) {
         for (const Placed* b : buttons) {
