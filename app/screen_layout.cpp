@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -361,10 +362,31 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     float y = std::min(top, inner.bottom() - kDialogMargin * scale - total);
     y = std::max(y, inner.y + kDialogMargin * scale);
     const float w = std::max(inner.w - 2.0f * margin, 4.0f);
+    const std::size_t firstOfRow = stacked_.size();
     for (std::size_t k = 0; k < n; ++k) {
       const float h = row[k].ui->size.y * scale;
       stacked_.emplace_back(row[k].object, Rect{inner.x + margin, y, w, h});
       y += h + gap;
+    }
+    // A mark beside a button of the row (the tick of the chosen option) goes with the nearest
+    // button, inside its left end.
+    for (std::size_t k = 0; k < count; ++k) {
+      const engine::GameObject& g = children[k]->gameObject();
+      const auto* ui = g.GetComponent<engine::UIRect>();
+      if (ui == nullptr || g.GetComponent<engine::Button>() != nullptr || FillsParent(*ui) ||
+          ui->anchor.y != first->anchor.y || ui->offset.y != first->offset.y) {
+        continue;
+      }
+      std::size_t nearest = 0;
+      for (std::size_t m = 1; m < n; ++m) {
+        if (std::abs(row[m].ui->anchor.x - ui->anchor.x) <
+            std::abs(row[nearest].ui->anchor.x - ui->anchor.x)) {
+          nearest = m;
+        }
+      }
+      const Rect& b = stacked_[firstOfRow + nearest].second;
+      const float mw = ui->size.x * scale, mh = ui->size.y * scale;
+      stacked_.emplace_back(&g, Rect{b.x + 2.0f * kButtonGap * scale, b.cy() - mh * 0.5f, mw, mh});
     }
   }
 }
