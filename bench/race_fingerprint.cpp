@@ -1,11 +1,7 @@
 // Prints a fingerprint of a set of whole headless races: for each race the frames it took,
 // a hash of every active object's pose and every label's text over all its frames, and the
-// final standings. Speed work must leave this output unchanged byte for byte: run it before
-// and after a change and compare.
-//
-//   build-rel/bench/race_fingerprint > before.txt   (at the base)
-//   build-rel/bench/race_fingerprint > after.txt    (with the change)
-//   cmp before.txt after.txt
+// final standings. Speed work must leave this output unchanged byte for byte: the ctest test
+// race_fingerprint compares it with race_fingerprint.expected.
 
 #include <cstdint>
 #include <cstdio>
