@@ -17,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "gamestate/cash.h"
+#include "gamestate/race_setup.h"
 #include "gamestate/race_state.h"
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
@@ -496,7 +497,7 @@ void GameManager::RetryButton() {
   ShowInterstitial();
   Cue(&AudioScript::PlayClickSound);
   Show(loading, true);
-  Wait("mode1");
+  Wait(std::string(gamestate::kRaceScene));
 }
 
 void GameManager::NextButton() {
