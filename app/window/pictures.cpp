@@ -1,5 +1,7 @@
 #include "app/window/pictures.h"
 
+#include "app/window/side_bus.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -36,7 +38,9 @@ SDL_Color BusColour(int index) {
 
 bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box) {
   Painter& paint = *canvas.paint;
-  if (int n = Suffix(name, "showroom_bus_"); n >= 0) {
+  if (int g = Suffix(name, "garage_bus_"); g >= 1) {
+    DrawGarageBus(paint, box, g, canvas.now);
+  } else if (int n = Suffix(name, "showroom_bus_"); n >= 0) {
     DrawBusSide(paint, box, BusColour(n));
   } else if (name == "bus") {
     DrawBusSide(paint, box, BusColour(0));
