@@ -15,6 +15,8 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "frontend/stunt_mode_screens.h"
+#include "levelscreens/gameplay_script.h"
+#include "levelscreens/level_rules.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/walker.h"
 #include "stuntphysics/world.h"
@@ -183,6 +185,8 @@ void LevelView::Prepare(const content::LevelScene& level) {
     loose_.push_back({o->GetComponent<stunt::Body2D>(), false});
   }
   startGround_ = course.HeightAt(5.0f).value_or(0.0f);
+  crashWatch_ =
+      level.world != nullptr ? level.world->gameObject().GetComponent<CrashWatch>() : nullptr;
   lastTime_ = -1.0;
   lastBus_ = nullptr;
   finishedFor_ = -1.0f;
@@ -245,6 +249,70 @@ bool LevelView::Draw(const Canvas& canvas, Sound* sound) {
     paint.FillDisc(f.At(-1.78f, -0.12f), 0.16f * scale_, {255, 50, 40, 90});
   }
   return true;
+}
+
+LevelView::Failure LevelView::failure() const {
+  const content::LevelScene* level = content::LevelScene::current;
+  const GameplayScript* play = GameplayScript::instance;
+  if (level == nullptr || level != prepared_ || play == nullptr ||
+      play->GameFailDialog == nullptr || !play->GameFailDialog->activeInHierarchy()) {
+    return Failure::None;
+  }
+  if (crashWatch_ == nullptr || !crashWatch_->crashed()) return Failure::Time;
+  for (const stunt::Bus* b : level->buses) {
+    if (b->isActiveAndEnabled() && b->position().y < crashWatch_->fallenBelow) {
+      return Failure::Fall;
+    }
+  }
+  return Failure::Crash;
+}
+
+void LevelView::DrawFailMark(const Canvas& canvas) const {
+  const Failure why = failure();
+  if (why == Failure::None) return;
+  Painter& paint = *canvas.paint;
+  const float u = canvas.uiScale;
+  const SDL_FPoint c{static_cast<float>(canvas.width) * 0.5f,
+                     static_cast<float>(canvas.height) * 0.47f};
+  const float r = 70.0f * u;
+  const SDL_Color red{230, 60, 50, 255}, white{245, 245, 250, 255};
+  paint.FillDisc(c, r, {20, 26, 44, 255});
+  paint.Ring(c, r, 8.0f * u, red);
+  switch (why) {
+    case Failure::Time: {
+      // A clock with its hands at twelve: no time left.
+      paint.Ring(c, r * 0.6f, 6.0f * u, white);
+      paint.Segment(c, {c.x, c.y - r * 0.45f}, 6.0f * u, white);
+      paint.Segment(c, {c.x + r * 0.3f, c.y}, 6.0f * u, white);
+      paint.FillDisc(c, 6.0f * u, red);
+      break;
+    }
+    case Failure::Crash: {
+      // The bus on its roof, a burst beside it.
+      SideBusState st;
+      const float k = r * 0.42f;
+      DrawSideBus(paint, {{c.x, c.y + r * 0.05f}, {k, 0}, {0, k}}, 1, st);
+      for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * kPi / 4.0f;
+        paint.Segment(
+            {c.x + r * 0.55f + std::cos(a) * r * 0.08f, c.y - r * 0.45f + std::sin(a) * r * 0.08f},
+            {c.x + r * 0.55f + std::cos(a) * r * 0.25f, c.y - r * 0.45f + std::sin(a) * r * 0.25f},
+            4.0f * u, {255, 200, 60, 255});
+      }
+      break;
+    }
+    default: {
+      // The bus nose down into a gap, an arrow falling.
+      SideBusState st;
+      const float k = r * 0.3f;
+      DrawSideBus(paint, {{c.x - r * 0.15f, c.y - r * 0.1f}, {0, k}, {k, 0}}, 1, st);
+      paint.Segment({c.x + r * 0.45f, c.y - r * 0.45f}, {c.x + r * 0.45f, c.y + r * 0.2f}, 7.0f * u,
+                    white);
+      paint.FillTriangle({c.x + r * 0.45f, c.y + r * 0.5f}, {c.x + r * 0.25f, c.y + r * 0.18f},
+                         {c.x + r * 0.65f, c.y + r * 0.18f}, white);
+      break;
+    }
+  }
 }
 
 void LevelView::Follow(const content::LevelScene& level, const stunt::Bus* bus, float dt,
@@ -480,10 +548,11 @@ void LevelView::DrawScenery(const Canvas& canvas) const {
       const float lx = (sx + camX * 0.1f) / 260.0f;
       return horizon - h * (0.12f + 0.2f * Smooth(lx, 31u) + 0.06f * Smooth(lx * 3.1f, 32u));
     };
+    // Down to just under the city, which hides the rest.
     paint.FillQuad({SDL_FPoint{x, top(x)},
                     {x + kStrip + 0.5f, top(x + kStrip)},
-                    {x + kStrip + 0.5f, h},
-                    {x, h}},
+                    {x + kStrip + 0.5f, horizon + h * 0.04f},
+                    {x, horizon + h * 0.04f}},
                    pal.far);
     // Snow or light on the peaks.
     const float t0 = top(x), t1 = top(x + kStrip);
@@ -507,7 +576,7 @@ void LevelView::DrawScenery(const Canvas& canvas) const {
       const float bw = unit * (0.6f + 0.5f * Unit(i, 42u));
       const float bh = h * (0.08f + 0.22f * Unit(i, 43u) * Unit(i, 44u) + 0.04f);
       const SDL_Color c = Scaled(pal.city, 0.85f + 0.3f * Unit(i, 45u));
-      paint.Fill({x, horizon - bh, bw, h - horizon + bh}, c);
+      paint.Fill({x, horizon - bh, bw, bh + h * 0.04f}, c);  // the hills hide its foot
       if (Unit(i, 46u) > 0.7f) {
         paint.Fill({x + bw * 0.45f, horizon - bh - 14.0f, 3.0f, 14.0f}, c);  // a mast
         if (pal.litWindows)

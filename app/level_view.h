@@ -11,6 +11,7 @@
 namespace content {
 struct LevelScene;
 }
+class CrashWatch;
 namespace engine {
 class Transform;
 }
@@ -32,6 +33,11 @@ class LevelView {
   // nothing, when no level is running.
   bool Draw(const Canvas& canvas, Sound* sound);
   const EngineNote& engine() const { return note_; }
+  // Over the level's failed dialog, what failed: the clock ran out, the bus crashed on its
+  // roof, or it fell off the course.
+  enum class Failure { None, Time, Crash, Fall };
+  Failure failure() const;
+  void DrawFailMark(const Canvas& canvas) const;
   // Day 1, dusk 2, night 3: the environment last chosen.
   static int Environment();
 
@@ -87,6 +93,7 @@ class LevelView {
 
   // Built once a level: what the course holds, in the window's terms.
   const content::LevelScene* prepared_ = nullptr;
+  const CrashWatch* crashWatch_ = nullptr;
   std::uint64_t preparedId_ = 0;
   std::vector<Pit> pits_;
   std::vector<Span> pipes_;  // the half-pipes

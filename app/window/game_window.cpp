@@ -237,7 +237,7 @@ void GameWindow::Draw() {
   ui_.Layout(engine_, safe_);
   canvas_.uiScale = ui_.scale();
   world_.Collect(engine_, canvas_);
-  canvas_.overWorld = world_.coversScreen();
+  canvas_.overWorld = world_.coversScreen() || content::LevelScene::current != nullptr;
   const UiLayer::Hit hover = pointerX_ >= 0 ? ui_.HitAt(pointerX_, pointerY_) : UiLayer::Hit{};
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);
@@ -250,6 +250,7 @@ void GameWindow::Draw() {
   }
   world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);
+  level_.DrawFailMark(canvas_);
   const int count = world_.DrawCountdown(canvas_, safe_);
   if (count != countdownShown_ && sound_ != nullptr && count >= 0) sound_->Countdown(count);
   countdownShown_ = count;

@@ -1,6 +1,9 @@
 #include "app/window/pictures.h"
 
 #include "app/window/side_bus.h"
+#include "app/window/stunt_pictures.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
 
 #include <array>
 #include <charconv>
@@ -36,10 +39,20 @@ SDL_Color BusColour(int index) {
   return kColours[static_cast<std::size_t>(std::abs(index)) % kColours.size()];
 }
 
-bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box) {
+bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box, SDL_Color tint) {
   Painter& paint = *canvas.paint;
   if (int g = Suffix(name, "garage_bus_"); g >= 1) {
     DrawGarageBus(paint, box, g, canvas.now);
+  } else if (int m = Suffix(name, "stunt_menu_"); m >= 1) {
+    DrawStuntMenuPicture(paint, box, m, Opaque(tint), canvas.now);
+  } else if (name == "steeringWheel") {
+    constexpr float kQuarter = 1.5707964f;
+    DrawSteeringWheel(paint, box, stunt::WithKeys(stunt::Controls::Player()).tilt * kQuarter);
+  } else if (name == "joystick") {
+    const engine::vec2 stick = stunt::WithKeys(stunt::Controls::Player()).joystick;
+    DrawJoystick(paint, box, stick.x, stick.y);
+  } else if (name == "tick") {
+    DrawTick(paint, box);
   } else if (int n = Suffix(name, "showroom_bus_"); n >= 0) {
     DrawBusSide(paint, box, BusColour(n));
   } else if (name == "bus") {

@@ -74,6 +74,7 @@ class UiLayer {
   void Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
             engine::Button* owner, int depth);
   void KeepButtonsApart();
+  void DialogsOnTop();
   void MarkCovered();
   bool IsChosen(const engine::GameObject& button);
   void DrawOne(const Canvas& canvas, Placed& p);
@@ -88,7 +89,8 @@ class UiLayer {
     const engine::Text* label = nullptr;
   };
   std::unordered_map<std::uint64_t, Choice> choices_;
-  std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
+  std::vector<std::size_t> buttons_;                // scratch: indices of the buttons laid out
+  std::vector<const engine::GameObject*> dialogs_;  // scratch: the dialogs up
 
   std::vector<Placed> placed_;
   float scale_ = 1.0f;

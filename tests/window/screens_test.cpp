@@ -452,6 +452,28 @@ TEST_F(ScreensTest, TheLevelsEngineFollowsTheThrottle) {
   EXPECT_GT(revPitch, idlePitch * 1.5f) << idlePitch << " Hz against " << revPitch << " Hz";
 }
 
+// A level's dialog goes over its controls, the mission's buttons and the speed label, which
+// come back when it closes.
+TEST_F(ScreensTest, TheLevelsControlsStayUnderItsDialogs) {
+  Play(kToMenu);
+  Play({"set SelectedBus 1", "load Levelloop3", "frames 2"});
+  Show(2);
+  auto covered = [&](const char* name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name) return p.covered;
+    }
+    ADD_FAILURE() << name << " is not laid out";
+    return false;
+  };
+  const char* hud[] = {"ExitCarClicked", "speedmeter", "TimeText"};
+  for (const char* name : hud) EXPECT_TRUE(covered(name)) << name << " over the objective";
+  EXPECT_FALSE(covered("OkButtonClicked"));
+  CheckLayout("objective");
+  Play({"click OkButtonClicked"});
+  Show(2);
+  for (const char* name : hud) EXPECT_FALSE(covered(name)) << name << " after the objective";
+}
+
 // The stunt menu, the garage and a level grid keep their controls apart and their labels
 // inside.
 TEST_F(ScreensTest, TheStuntMenusGarageAndGrid) {
