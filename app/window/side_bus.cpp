@@ -149,16 +149,17 @@ class Pen {
 
 void Flame(Pen& pen, float flicker) {
   const float sway = 0.5f + 0.5f * std::sin(flicker * 37.0f) * std::sin(flicker * 23.0f);
-  const float len = 0.9f + 0.5f * sway;
-  const float y = -0.22f;
-  pen.Poly<4>({kRear, y + 0.2f, kRear - len * 0.5f, y + 0.16f, kRear - len, y, kRear, y - 0.2f},
-              {230, 70, 20, 220});
+  const float len = 1.6f + 0.8f * sway;
+  const float y = -0.2f;
+  pen.Poly<4>({kRear, y + 0.3f, kRear - len * 0.5f, y + 0.22f, kRear - len, y, kRear, y - 0.28f},
+              {230, 70, 20, 210});
   pen.Poly<4>(
-      {kRear, y + 0.13f, kRear - len * 0.35f, y + 0.1f, kRear - len * 0.7f, y, kRear, y - 0.13f},
+      {kRear, y + 0.2f, kRear - len * 0.4f, y + 0.14f, kRear - len * 0.75f, y, kRear, y - 0.18f},
       {255, 160, 40, 240});
   pen.Poly<4>(
-      {kRear, y + 0.06f, kRear - len * 0.2f, y + 0.05f, kRear - len * 0.4f, y, kRear, y - 0.06f},
+      {kRear, y + 0.1f, kRear - len * 0.25f, y + 0.07f, kRear - len * 0.45f, y, kRear, y - 0.09f},
       {255, 245, 200, 255});
+  pen.Box(kRear - 0.12f, y - 0.08f, kRear + 0.02f, y + 0.08f, {60, 60, 66, 255});  // the nozzle
 }
 
 void Wheel(Pen& pen, float a, float b, float turn) {

@@ -249,4 +249,35 @@ void DrawTick(Painter& paint, const Rect& box) {
   paint.Segment({m.x - s * 0.04f, m.y + s * 0.03f}, b, s * 0.12f, {255, 255, 255, 255});
 }
 
+void DrawPedal(Painter& paint, const Rect& box, bool throttle, bool pressed) {
+  // A metal plate on its arm, seen from the driver's seat: narrower at the top, with
+  // rubber ribs; pressed, it sits lower and darker.
+  const float w = box.w * (throttle ? 0.62f : 0.9f), h = box.h * 0.86f;
+  const float drop = pressed ? box.h * 0.06f : 0.0f;
+  const float x = box.cx(), top = box.y + box.h * 0.04f + drop;
+  const SDL_Color metal = pressed ? SDL_Color{120, 124, 134, 255} : SDL_Color{168, 172, 182, 255};
+  paint.FillQuad({SDL_FPoint{x - w * 0.4f + 3.0f, top + 5.0f},
+                  {x + w * 0.4f + 3.0f, top + 5.0f},
+                  {x + w * 0.5f + 3.0f, top + h + 5.0f},
+                  {x - w * 0.5f + 3.0f, top + h + 5.0f}},
+                 {0, 0, 0, 110});
+  paint.FillQuad({SDL_FPoint{x - w * 0.4f, top},
+                  {x + w * 0.4f, top},
+                  {x + w * 0.5f, top + h},
+                  {x - w * 0.5f, top + h}},
+                 Scaled(metal, 0.7f));
+  paint.FillQuad({SDL_FPoint{x - w * 0.37f, top + h * 0.04f},
+                  {x + w * 0.37f, top + h * 0.04f},
+                  {x + w * 0.46f, top + h * 0.95f},
+                  {x - w * 0.46f, top + h * 0.95f}},
+                 metal);
+  const SDL_Color rib = pressed ? SDL_Color{40, 40, 44, 255} : SDL_Color{56, 56, 62, 255};
+  for (int k = 0; k < 5; ++k) {
+    const float t = 0.14f + 0.17f * static_cast<float>(k);
+    const float half = w * (0.38f + 0.08f * t);
+    const float y = top + h * t;
+    paint.Fill({x - half + w * 0.06f, y, 2.0f * half - w * 0.12f, h * 0.07f}, rib);
+  }
+}
+
 }  // namespace app::window

@@ -18,5 +18,7 @@ void DrawStuntMenuPicture(Painter& paint, const Rect& box, int which, SDL_Color 
 void DrawSteeringWheel(Painter& paint, const Rect& box, float turn);
 void DrawJoystick(Painter& paint, const Rect& box, float x, float y);
 void DrawTick(Painter& paint, const Rect& box);
+// A pedal (the throttle, or the wider brake) fitted to `box`, pushed down while pressed.
+void DrawPedal(Painter& paint, const Rect& box, bool throttle, bool pressed);
 
 }  // namespace app::window

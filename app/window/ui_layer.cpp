@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/window/pictures.h"
+#include "app/window/stunt_pictures.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
@@ -15,6 +16,8 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "race/speed_meter.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
 
 namespace app::window {
 namespace {
@@ -117,6 +120,7 @@ void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, cons
       owner = p.widgets.button;
       p.owner = owner;
       p.chosen = IsChosen(o);
+      p.pedal = choices_[o.id()].pedal;
     }
     if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
       for (engine::Transform* child : o.transform().children()) {
@@ -243,6 +247,7 @@ bool UiLayer::IsChosen(const engine::GameObject& button) {
   if (it == choices_.end()) {
     Choice c;
     const std::string& name = button.name;
+    c.pedal = name == "RaceButton" ? 1 : name == "BrakeButton" ? 2 : 0;
     const std::size_t open = name.find('(');
     if (open != std::string::npos && name.back() == ')') {
       const std::string_view family(name.data(), open);
@@ -322,7 +327,13 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   const bool lockBadge = !button && Live(w.image) && w.image->sprite == "lock" && !p.panel &&
                          rc.w < 200.0f * scale_ && Live(w.text);
   if (button) {
-    DrawButton(canvas, p);
+    if (p.pedal != 0) {
+      const stunt::Controls pressed = stunt::WithKeys(stunt::Controls::Player());
+      DrawPedal(paint, rc, p.pedal == 1,
+                p.pedal == 1 ? pressed.throttle > 0.0f : pressed.brake > 0.0f);
+    } else {
+      DrawButton(canvas, p);
+    }
     // Captions that are signs are drawn as icons.
     if (Live(w.text)) {
       const std::string& t = w.text->text;

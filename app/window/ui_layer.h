@@ -42,6 +42,7 @@ struct Placed {
   int depth = 0;
   bool panel = false;    // an image that holds other widgets: drawn opaque, as a card
   bool chosen = false;   // a button whose value is the one chosen on its panel
+  int pedal = 0;         // a level's pedal: 1 the throttle, 2 the brake
   bool covered = false;  // under an opaque panel drawn later: neither seen nor pressed
   // A label's text as drawn: its rectangle after wrapping (and shrinking, if need be).
   Rect textRect;
@@ -87,6 +88,7 @@ class UiLayer {
     std::string argument;
     int number = -1;  // the argument as a whole number, when it is one
     const engine::Text* label = nullptr;
+    int pedal = 0;  // the level's pedals: 1 the throttle, 2 the brake
   };
   std::unordered_map<std::uint64_t, Choice> choices_;
   std::vector<std::size_t> buttons_;                // scratch: indices of the buttons laid out
