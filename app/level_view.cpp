@@ -127,6 +127,35 @@ int LevelView::Environment() {
   return std::clamp(GameConstants::enviormentNo, 1, 3);
 }
 
+void LevelView::DrawPreview(Painter& paint, const Rect& box, int environment) {
+  const Palette& pal = kPalettes[std::clamp(environment, 1, 3) - 1];
+  const float ground = box.y + box.h * 0.72f;
+  paint.FillGradient({box.x, box.y, box.w, ground - box.y}, pal.skyTop, pal.skyLow);
+  if (pal.stars) {
+    for (int i = 0; i < 14; ++i) {
+      paint.Fill({box.x + Unit(i, 71u) * box.w, box.y + Unit(i, 72u) * box.h * 0.4f, 2, 2},
+                 {255, 255, 240, 220});
+    }
+  }
+  const SDL_FPoint sun{box.x + box.w * 0.72f, box.y + box.h * (environment == 2 ? 0.55f : 0.28f)};
+  paint.FillDisc(sun, box.h * 0.16f, {pal.sun.r, pal.sun.g, pal.sun.b, 70});
+  paint.FillDisc(sun, box.h * 0.1f, pal.sun);
+  constexpr int kStrips = 16;
+  for (int i = 0; i < kStrips; ++i) {
+    const float x0 = box.x + box.w * static_cast<float>(i) / kStrips;
+    const float x1 = box.x + box.w * static_cast<float>(i + 1) / kStrips;
+    auto hill = [&](float x) {
+      return ground - box.h * (0.1f + 0.12f * Smooth((x - box.x) / box.w * 3.0f, 81u));
+    };
+    paint.FillQuad(
+        {SDL_FPoint{x0, hill(x0)}, {x1 + 0.5f, hill(x1)}, {x1 + 0.5f, ground}, {x0, ground}},
+        pal.near);
+  }
+  paint.Fill({box.x, ground, box.w, box.bottom() - ground}, pal.earth);
+  paint.Fill({box.x, ground, box.w, box.h * 0.06f}, pal.surface);
+  if (pal.veil.a > 0) paint.Fill(box, pal.veil);
+}
+
 void LevelView::Prepare(const content::LevelScene& level) {
   prepared_ = &level;
   preparedId_ = level.buses.empty() ? 0 : level.buses.front()->gameObject().id();
@@ -185,6 +214,8 @@ void LevelView::Prepare(const content::LevelScene& level) {
     loose_.push_back({o->GetComponent<stunt::Body2D>(), false});
   }
   startGround_ = course.HeightAt(5.0f).value_or(0.0f);
+  startGateGround_ = course.HeightAt(kStartGate).value_or(startGround_);
+  finishGround_ = course.HeightAt(level.finish).value_or(0.0f);
   crashWatch_ =
       level.world != nullptr ? level.world->gameObject().GetComponent<CrashWatch>() : nullptr;
   lastTime_ = -1.0;
@@ -221,8 +252,8 @@ bool LevelView::Draw(const Canvas& canvas, Sound* sound) {
   DrawScenery(canvas);
   DrawStructures(canvas, *level);
   DrawGround(canvas, *level);
-  DrawGate(canvas, kStartGate, level->course.HeightAt(kStartGate).value_or(startGround_), false);
-  DrawGate(canvas, level->finish, level->course.HeightAt(level->finish).value_or(0.0f), true);
+  DrawGate(canvas, kStartGate, startGateGround_, false);
+  DrawGate(canvas, level->finish, finishGround_, true);
   DrawLoose(canvas, *level);
   DrawPeople(canvas, *level);
   if (bus != nullptr) DrawBus(canvas, *bus);
@@ -452,7 +483,7 @@ void LevelView::Happenings(const content::LevelScene& level, const stunt::Bus* b
   }
   if (finishedFor_ >= 0.0f && finishedFor_ < kCelebration && dt > 0.0f) {
     finishedFor_ += dt;
-    const float ground = level.course.HeightAt(level.finish).value_or(0.0f);
+    const float ground = finishGround_;
     static constexpr SDL_Color kConfetti[] = {{250, 60, 60, 255},
                                               {250, 210, 40, 255},
                                               {60, 200, 90, 255},

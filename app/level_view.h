@@ -40,6 +40,8 @@ class LevelView {
   void DrawFailMark(const Canvas& canvas) const;
   // Day 1, dusk 2, night 3: the environment last chosen.
   static int Environment();
+  // A little picture of environment 1..3: its sky, sun or moon, hills and ground.
+  static void DrawPreview(Painter& paint, const Rect& box, int environment);
 
   // Where the camera puts a world point on the screen this frame.
   SDL_FPoint ToScreen(engine::vec2 p) const {
@@ -101,7 +103,7 @@ class LevelView {
   std::vector<Span> tubeSpans_;
   std::vector<BusParts> parts_;
   std::vector<Loose> loose_;
-  float startGround_ = 0.0f;
+  float startGround_ = 0.0f, startGateGround_ = 0.0f, finishGround_ = 0.0f;
 
   // The camera.
   engine::vec2 centre_{0.0f};

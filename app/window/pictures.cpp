@@ -60,9 +60,11 @@ bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box, S
   } else if (name == "lock") {
     // Over a whole card the lock veils it and sits in the middle at a readable size.
     if (box.w > 200.0f * canvas.uiScale && box.h > 120.0f * canvas.uiScale) {
-      paint.FillRounded(box, 14.0f * canvas.uiScale, {8, 10, 16, 170});
-      const float side = std::min(box.h * 0.45f, 130.0f * canvas.uiScale);
-      DrawLock(paint, {box.cx() - side * 0.5f, box.cy() - side * 0.5f, side, side});
+      // Light enough that what is locked (a bus to buy, a level's details) shows through.
+      paint.FillRounded(box, 14.0f * canvas.uiScale, {8, 10, 16, 110});
+      const float side = std::min(box.h * 0.32f, 100.0f * canvas.uiScale);
+      const float margin = 12.0f * canvas.uiScale;
+      DrawLock(paint, {box.right() - side - margin, box.y + margin, side, side});
     } else {
       DrawLock(paint, box);
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/level_view.h"
 #include "app/window/pictures.h"
 #include "app/window/stunt_pictures.h"
 #include "engine/engine.h"
@@ -120,7 +121,9 @@ void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, cons
       owner = p.widgets.button;
       p.owner = owner;
       p.chosen = IsChosen(o);
-      p.pedal = choices_[o.id()].pedal;
+      const Choice& choice = choices_[o.id()];
+      p.pedal = choice.pedal;
+      p.environment = choice.environment;
     }
     if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
       for (engine::Transform* child : o.transform().children()) {
@@ -248,6 +251,9 @@ bool UiLayer::IsChosen(const engine::GameObject& button) {
     Choice c;
     const std::string& name = button.name;
     c.pedal = name == "RaceButton" ? 1 : name == "BrakeButton" ? 2 : 0;
+    for (int n = 1; n <= 3; ++n) {
+      if (name == "EnvironmentButtonClicked(" + std::to_string(n) + ")") c.environment = n;
+    }
     const std::size_t open = name.find('(');
     if (open != std::string::npos && name.back() == ')') {
       const std::string_view family(name.data(), open);
@@ -333,6 +339,16 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
                 p.pedal == 1 ? pressed.throttle > 0.0f : pressed.brake > 0.0f);
     } else {
       DrawButton(canvas, p);
+    }
+    if (p.environment != 0) {
+      // The chooser's buttons show the sky they stand for, the name along the bottom.
+      const float inset = 8.0f * scale_;
+      const Rect view{rc.x + inset, rc.y + inset, rc.w - 2 * inset, rc.h * 0.62f};
+      const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y),
+                          static_cast<int>(view.w), static_cast<int>(view.h)};
+      SDL_RenderSetClipRect(canvas.renderer, &clip);
+      LevelView::DrawPreview(paint, view, p.environment);
+      SDL_RenderSetClipRect(canvas.renderer, nullptr);
     }
     // Captions that are signs are drawn as icons.
     if (Live(w.text)) {
@@ -420,9 +436,11 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   if (Live(w.text) && !captionIsIcon && !w.text->text.empty()) {
     // Captions keep clear of the button's rounded ends.
     const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
-    const Rect box = lockBadge ? Rect{rc.x + 6.0f * scale_, rc.y + rc.h * 0.7f,
-                                      rc.w - 12.0f * scale_, rc.h * 0.28f}
-                               : Rect{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
+    const Rect box =
+        lockBadge
+            ? Rect{rc.x + 6.0f * scale_, rc.y + rc.h * 0.7f, rc.w - 12.0f * scale_, rc.h * 0.28f}
+        : p.environment != 0 ? Rect{rc.x + pad, rc.y + rc.h * 0.66f, rc.w - 2 * pad, rc.h * 0.3f}
+                             : Rect{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
     if (w.text->fontSize >= 26 || canvas.overWorld) {
       // Titles, and anything over the busy ground of a race, stand out with a shadow.
