@@ -246,6 +246,17 @@ bool LevelView::Draw(const Canvas& canvas, Sound* sound) {
   lastTime_ = now;
 
   Follow(*level, bus, dt, canvas);
+  // The lowest the ground's top comes on screen: what is drawn behind it stops there.
+  groundLow_ = -1.0f;
+  for (const auto& chain : level->course.ground) {
+    for (const vec2 p : chain) {
+      const SDL_FPoint at = ToScreen(p);
+      if (at.x > -40.0f && at.x < static_cast<float>(canvas.width) + 40.0f) {
+        groundLow_ = std::max(groundLow_, at.y + 2.0f);
+      }
+    }
+  }
+  if (groundLow_ < 0.0f) groundLow_ = static_cast<float>(canvas.height);
   Happenings(*level, bus, dt, sound);
 
   DrawSky(canvas);
@@ -525,8 +536,10 @@ void LevelView::DrawSky(const Canvas& canvas) const {
   Painter& paint = *canvas.paint;
   const Palette& pal = kPalettes[environment_ - 1];
   const float w = static_cast<float>(canvas.width), h = static_cast<float>(canvas.height);
-  paint.FillGradient({0, 0, w, h * 0.7f}, pal.skyTop, pal.skyLow);
-  paint.Fill({0, h * 0.7f - 1.0f, w, h * 0.3f + 1.0f}, pal.skyLow);
+  // Only down to the ground: below it nothing of the sky shows.
+  const float low = std::min(h, groundLow_);
+  paint.FillGradient({0, 0, w, std::min(h * 0.7f, low)}, pal.skyTop, pal.skyLow);
+  if (low > h * 0.7f) paint.Fill({0, h * 0.7f - 1.0f, w, low - h * 0.7f + 1.0f}, pal.skyLow);
   if (pal.stars) {
     for (int i = 0; i < 90; ++i) {
       const float x = Unit(i, 11u) * w, y = Unit(i, 12u) * h * 0.55f;
@@ -634,13 +647,15 @@ void LevelView::DrawScenery(const Canvas& canvas) const {
       const float lx = (sx + camX * rate) / 180.0f;
       return base - h * (0.04f + 0.1f * Smooth(lx, 51u));
     };
+    const float low = std::min(h, groundLow_);
     for (float x = 0.0f; x < w; x += kStrip) {
-      paint.FillQuad({SDL_FPoint{x, top(x)},
-                      {x + kStrip + 0.5f, top(x + kStrip)},
-                      {x + kStrip + 0.5f, h},
-                      {x, h}},
-                     hills);
+      paint.BatchQuad({SDL_FPoint{x, top(x)},
+                       {x + kStrip + 0.5f, top(x + kStrip)},
+                       {x + kStrip + 0.5f, low},
+                       {x, low}},
+                      hills);
     }
+    paint.Flush(true);
     const float unit = 34.0f;
     const float shift = camX * rate;
     const auto first = static_cast<std::int32_t>(std::floor(shift / unit)) - 1;
@@ -766,7 +781,7 @@ void LevelView::DrawGround(const Canvas& canvas, const content::LevelScene& leve
     const vec2 last = ground.back().back();
     for (float x = last.x; x < last.x + 120.0f; x += 2.0f) strip({x, last.y}, {x + 2.0f, last.y});
   }
-  paint.Flush();
+  paint.Flush(true);
 }
 
 void LevelView::DrawStructures(const Canvas& canvas, const content::LevelScene& level) const {

@@ -109,6 +109,7 @@ class LevelView {
   engine::vec2 centre_{0.0f};
   float scale_ = 26.0f, sx_ = 0.0f, sy_ = 0.0f;
   float viewHeight_ = 24.0f;
+  float groundLow_ = 0.0f;
   engine::vec2 lead_{0.0f};
   double lastTime_ = -1.0;
   int environment_ = 1;

@@ -90,10 +90,12 @@ void Painter::BatchSegment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c)
             c);
 }
 
-void Painter::Flush() {
+void Painter::Flush(bool opaque) {
   if (!batch_.empty()) {
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(r_, nullptr, batch_.data(), static_cast<int>(batch_.size()),
                        batchOrder_.data(), static_cast<int>(batchOrder_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   }
   batch_.clear();
   batchOrder_.clear();

@@ -36,7 +36,8 @@ class Painter {
   // many strips of the ground. The buffers are kept from frame to frame.
   void BatchQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c);
   void BatchSegment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c);
-  void Flush();
+  // `opaque`: every quad is solid, so nothing need be blended.
+  void Flush(bool opaque = false);
 
   SDL_Renderer* renderer() const { return r_; }
 
