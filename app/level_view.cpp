@@ -214,6 +214,14 @@ void LevelView::Prepare(const content::LevelScene& level) {
     loose_.push_back({o->GetComponent<stunt::Body2D>(), false});
   }
   startGround_ = course.HeightAt(5.0f).value_or(0.0f);
+  // The lowest the ground is driven on: the walls down into the gaps left out.
+  surfaceLow_ = startGround_;
+  for (std::size_t i = 0; i < course.ground.size(); ++i) {
+    const auto& chain = course.ground[i];
+    const std::size_t from = i > 0 ? 1 : 0;
+    const std::size_t to = i + 1 < course.ground.size() ? chain.size() - 1 : chain.size();
+    for (std::size_t k = from; k < to; ++k) surfaceLow_ = std::min(surfaceLow_, chain[k].y);
+  }
   startGateGround_ = course.HeightAt(kStartGate).value_or(startGround_);
   finishGround_ = course.HeightAt(level.finish).value_or(0.0f);
   crashWatch_ =
@@ -369,6 +377,12 @@ void LevelView::Follow(const content::LevelScene& level, const stunt::Bus* bus, 
   } else if (bus != nullptr) {
     focus = bus->position();
     velocity = bus->velocity();
+  }
+  // A bus falling into a gap drops out of the view rather than taking it down the pit.
+  const float floor = surfaceLow_ - 3.0f;
+  if (focus.y < floor) {
+    focus.y = floor;
+    velocity.y = 0.0f;
   }
   const float speed = std::hypot(velocity.x, velocity.y);
   const bool air = bus != nullptr && airborne_ > 0.25f && !bus->parked();

@@ -104,6 +104,7 @@ class LevelView {
   std::vector<BusParts> parts_;
   std::vector<Loose> loose_;
   float startGround_ = 0.0f, startGateGround_ = 0.0f, finishGround_ = 0.0f;
+  float surfaceLow_ = 0.0f;
 
   // The camera.
   engine::vec2 centre_{0.0f};
