@@ -132,11 +132,9 @@ int GameWindow::Run() {
   }
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   const Uint64 period = ticksPerSecond / static_cast<Uint64>(hz);
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  Uint64 last = SDL_GetPerformanceCounter();
   for (;;) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    now_ = static_cast<double>(frameStart - start) / static_cast<double>(ticksPerSecond);
     const double real =
         static_cast<double>(frameStart - last) / static_cast<double>(ticksPerSecond);
     last = frameStart;
@@ -151,6 +149,8 @@ int GameWindow::Run() {
 
 bool GameWindow::Frame(double realSeconds) {
   const Uint64 t0 = SDL_GetPerformanceCounter();
+  // The window's own clock, for its animations: the real time given, frame by frame.
+  now_ += std::max(realSeconds, 0.0);
   if (!HandleEvents()) return false;
   if (minimised_) {
     // In the background nothing of the game runs, and no time piles up for the return.

@@ -475,7 +475,7 @@ TEST_F(ScreensTest, TheLevelsControlsStayUnderItsDialogs) {
 }
 
 // The stunt menu, the garage and a level grid keep their controls apart and their labels
-// inside.
+// inside; a locked level's number stays clear of its "Locked".
 TEST_F(ScreensTest, TheStuntMenusGarageAndGrid) {
   Play(kToMenu);
   for (const char* scene : {"MainMenu", "BusSelection", "LevelSelectionStunt"}) {
@@ -483,6 +483,72 @@ TEST_F(ScreensTest, TheStuntMenusGarageAndGrid) {
     Show();
     CheckLayout(scene);
   }
+  auto textOf = [&](const std::string& name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name && !p.covered) return p.textRect;
+    }
+    return Rect{};
+  };
+  int locked = 0;
+  for (int level = 0; level < 12; ++level) {
+    const Rect caption = textOf("lock" + std::to_string(level + 1));
+    if (caption.w <= 0.0f) continue;
+    ++locked;
+    const Rect number = textOf("LevelButtonClicked(" + std::to_string(level) + ")");
+    ASSERT_GT(number.w, 0.0f) << "level " << level + 1 << " shows no number";
+    EXPECT_FALSE(caption.Overlaps(number)) << "level " << level + 1;
+  }
+  EXPECT_GT(locked, 0);
+}
+
+// The garage's six buses are six different drawings, and the stunt menu's picture moves.
+TEST_F(ScreensTest, TheGaragesBusesAreEachTheirOwnAndTheMenuPictureMoves) {
+  Play(kToMenu);
+  auto region = [&](const Rect& r) {
+    const std::vector<std::uint8_t> px = window_->ReadPixels();
+    std::vector<std::uint8_t> out;
+    const int w = window_->canvas().width;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 3;
+        out.insert(out.end(), px.begin() + at, px.begin() + at + 3);
+      }
+    }
+    return out;
+  };
+  auto differ = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(a[i] - b[i]);
+    return sum / static_cast<double>(std::max<std::size_t>(a.size(), 1));
+  };
+  auto rectOf = [&](const char* name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name) return p.rect;
+    }
+    return Rect{};
+  };
+  Play({"set UserCash 100000", "set Bus2Status 1", "set Bus3Status 1", "set Bus4Status 1",
+        "set Bus5Status 1", "set Bus6Status 1", "load BusSelection", "wait 0.3"});
+  Show(2);
+  const Rect table = rectOf("Turntable");
+  ASSERT_GT(table.w, 0.0f);
+  std::vector<std::vector<std::uint8_t>> buses;
+  for (int bus = 1; bus <= 6; ++bus) {
+    if (bus > 1) Play({"click RightButtonClicked"});
+    Show(1);
+    buses.push_back(region(table));
+  }
+  for (std::size_t i = 0; i < buses.size(); ++i) {
+    for (std::size_t k = i + 1; k < buses.size(); ++k) {
+      EXPECT_GT(differ(buses[i], buses[k]), 4.0) << "buses " << i + 1 << " and " << k + 1;
+    }
+  }
+  Play({"load MainMenu", "wait 0.3"});
+  Show(1);
+  const Rect all = window_->canvas().screen();
+  const std::vector<std::uint8_t> before = region(all);
+  Show(60);  // a second of the window's own time
+  EXPECT_GT(differ(before, region(all)), 0.1) << "the menu's picture stands still";
 }
 
 // Minimised is the app in the background: the game stands still, and on return the
