@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/level_view.h"
 #include "app/window/pictures.h"
+#include "app/window/stunt_pictures.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
@@ -15,6 +17,8 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "race/speed_meter.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
 
 namespace app::window {
 namespace {
@@ -89,6 +93,7 @@ void UiLayer::Layout(const engine::Engine& engine, const Rect& safe) {
     }
   }
   KeepButtonsApart();
+  DialogsOnTop();
   MarkCovered();
   // Buttons of scenes gone since: their choices go too, now and then.
   if (choices_.size() > 2 * buttons_.size() + 32) {
@@ -116,6 +121,9 @@ void UiLayer::Walk(engine::GameObject& o, engine::GameObject* parentObject, cons
       owner = p.widgets.button;
       p.owner = owner;
       p.chosen = IsChosen(o);
+      const Choice& choice = choices_[o.id()];
+      p.pedal = choice.pedal;
+      p.environment = choice.environment;
     }
     if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
       for (engine::Transform* child : o.transform().children()) {
@@ -194,6 +202,26 @@ void UiLayer::KeepButtonsApart() {
   }
 }
 
+// A panel over the whole screen is a dialog: it goes over everything shown beside it (the
+// controls and labels made after it too), with what it holds.
+void UiLayer::DialogsOnTop() {
+  std::vector<const engine::GameObject*>& dialogs = dialogs_;
+  dialogs.clear();
+  for (const Placed& p : placed_) {
+    if (p.panel && p.rect.w >= 1200.0f * scale_ && p.rect.h >= 680.0f * scale_) {
+      dialogs.push_back(p.object);
+    }
+  }
+  for (const engine::GameObject* dialog : dialogs) {
+    std::size_t at = 0;
+    while (at < placed_.size() && placed_[at].object != dialog) ++at;
+    std::size_t end = at + 1;
+    while (end < placed_.size() && placed_[end].depth > placed_[at].depth) ++end;
+    std::rotate(placed_.begin() + static_cast<std::ptrdiff_t>(at),
+                placed_.begin() + static_cast<std::ptrdiff_t>(end), placed_.end());
+  }
+}
+
 // What an opaque panel drawn later covers whole is neither seen nor pressed.
 void UiLayer::MarkCovered() {
   for (std::size_t i = 0; i < placed_.size(); ++i) {
@@ -222,6 +250,10 @@ bool UiLayer::IsChosen(const engine::GameObject& button) {
   if (it == choices_.end()) {
     Choice c;
     const std::string& name = button.name;
+    c.pedal = name == "RaceButton" ? 1 : name == "BrakeButton" ? 2 : 0;
+    for (int n = 1; n <= 3; ++n) {
+      if (name == "EnvironmentButtonClicked(" + std::to_string(n) + ")") c.environment = n;
+    }
     const std::size_t open = name.find('(');
     if (open != std::string::npos && name.back() == ')') {
       const std::string_view family(name.data(), open);
@@ -298,8 +330,26 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   const bool button = p.ownButton();
   const bool live = !button || w.button->interactable;
   bool captionIsIcon = false;
+  const bool lockBadge = !button && Live(w.image) && w.image->sprite == "lock" && !p.panel &&
+                         rc.w < 200.0f * scale_ && Live(w.text);
   if (button) {
-    DrawButton(canvas, p);
+    if (p.pedal != 0) {
+      const stunt::Controls pressed = stunt::WithKeys(stunt::Controls::Player());
+      DrawPedal(paint, rc, p.pedal == 1,
+                p.pedal == 1 ? pressed.throttle > 0.0f : pressed.brake > 0.0f);
+    } else {
+      DrawButton(canvas, p);
+    }
+    if (p.environment != 0) {
+      // The chooser's buttons show the sky they stand for, the name along the bottom.
+      const float inset = 8.0f * scale_;
+      const Rect view{rc.x + inset, rc.y + inset, rc.w - 2 * inset, rc.h * 0.62f};
+      const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y),
+                          static_cast<int>(view.w), static_cast<int>(view.h)};
+      SDL_RenderSetClipRect(canvas.renderer, &clip);
+      LevelView::DrawPreview(paint, view, p.environment);
+      SDL_RenderSetClipRect(canvas.renderer, nullptr);
+    }
     // Captions that are signs are drawn as icons.
     if (Live(w.text)) {
       const std::string& t = w.text->text;
@@ -318,8 +368,25 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     }
   } else if (Live(w.image)) {
     const SDL_Color c = ToSdl(w.image->color);
-    if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
+    if (lockBadge) {
+      // A lock on a card: a light veil and a badge in its corner, so the card's number
+      // still reads through, and the caption along the bottom.
+      paint.FillRounded(rc, std::min(rc.h * 0.3f, 14.0f * scale_), {8, 10, 16, 120});
+      const float side = rc.h * 0.42f;
+      DrawLock(paint, {rc.right() - side - 4.0f * scale_, rc.y + 4.0f * scale_, side, side});
+    } else if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc, c)) {
       // a named picture
+    } else if (p.panel && canvas.overWorld && rc.w >= 1200.0f * scale_ && rc.h >= 680.0f * scale_) {
+      // A dialog over a level: the level dimmed behind a card.
+      paint.Fill(rc, {6, 8, 16, 150});
+      const Rect card{rc.cx() - 420.0f * scale_, rc.y + rc.h * 0.1f, 840.0f * scale_, rc.h * 0.74f};
+      const float radius = 22.0f * scale_;
+      paint.FillRounded({card.x + 5 * scale_, card.y + 8 * scale_, card.w, card.h}, radius,
+                        {0, 0, 0, 120});
+      paint.FillRounded(card, radius, {70, 100, 160, 255});
+      paint.FillRounded(
+          {card.x + 3 * scale_, card.y + 3 * scale_, card.w - 6 * scale_, card.h - 6 * scale_},
+          radius, {34, 52, 92, 255});
     } else if (p.panel && rc.w >= 1200.0f * scale_ && rc.h >= 680.0f * scale_) {
       // A whole screen: the game's backdrop under a veil of the panel's colour. It hides
       // what is behind it as any card does.
@@ -369,16 +436,20 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   if (Live(w.text) && !captionIsIcon && !w.text->text.empty()) {
     // Captions keep clear of the button's rounded ends.
     const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
-    const Rect box{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
+    const Rect box =
+        lockBadge
+            ? Rect{rc.x + 6.0f * scale_, rc.y + rc.h * 0.7f, rc.w - 12.0f * scale_, rc.h * 0.28f}
+        : p.environment != 0 ? Rect{rc.x + pad, rc.y + rc.h * 0.66f, rc.w - 2 * pad, rc.h * 0.3f}
+                             : Rect{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
     if (w.text->fontSize >= 26 || canvas.overWorld) {
       // Titles, and anything over the busy ground of a race, stand out with a shadow.
       const float d = 2.0f * scale_;
-      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), {0, 0, 0, 150},
-                     {box.x + d, box.y + d, box.w, box.h});
+      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f),
+                     {0, 0, 0, 150}, {box.x + d, box.y + d, box.w, box.h});
     }
-    const TextCache::Entry* e =
-        canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), ink, box);
+    const int px = canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f);
+    const TextCache::Entry* e = canvas.LabelIn(w.text->text, px, ink, box);
     if (e != nullptr) {
       p.textRect = {box.cx() - static_cast<float>(e->w) * 0.5f,
                     box.cy() - static_cast<float>(e->h) * 0.5f, static_cast<float>(e->w),

@@ -42,6 +42,8 @@ struct Placed {
   int depth = 0;
   bool panel = false;    // an image that holds other widgets: drawn opaque, as a card
   bool chosen = false;   // a button whose value is the one chosen on its panel
+  int pedal = 0;         // a level's pedal: 1 the throttle, 2 the brake
+  int environment = 0;   // an environment to choose: 1 day, 2 dusk, 3 night
   bool covered = false;  // under an opaque panel drawn later: neither seen nor pressed
   // A label's text as drawn: its rectangle after wrapping (and shrinking, if need be).
   Rect textRect;
@@ -74,6 +76,7 @@ class UiLayer {
   void Walk(engine::GameObject& o, engine::GameObject* parentObject, const Rect& parent,
             engine::Button* owner, int depth);
   void KeepButtonsApart();
+  void DialogsOnTop();
   void MarkCovered();
   bool IsChosen(const engine::GameObject& button);
   void DrawOne(const Canvas& canvas, Placed& p);
@@ -86,9 +89,12 @@ class UiLayer {
     std::string argument;
     int number = -1;  // the argument as a whole number, when it is one
     const engine::Text* label = nullptr;
+    int pedal = 0;        // the level's pedals: 1 the throttle, 2 the brake
+    int environment = 0;  // the environment chooser's buttons: 1 day, 2 dusk, 3 night
   };
   std::unordered_map<std::uint64_t, Choice> choices_;
-  std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
+  std::vector<std::size_t> buttons_;                // scratch: indices of the buttons laid out
+  std::vector<const engine::GameObject*> dialogs_;  // scratch: the dialogs up
 
   std::vector<Placed> placed_;
   float scale_ = 1.0f;
