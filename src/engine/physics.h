@@ -42,7 +42,7 @@ class Collider : public Behaviour {
   explicit Collider(Shape shape) : shape_(shape) { collider_ = this; }
 
  private:
-  friend class Engine;
+  friend class PhysicsWorld;
   Shape shape_ = Shape::None;
   std::uint64_t colliderId_ = 0;
   mutable Rigidbody* body_ = nullptr;

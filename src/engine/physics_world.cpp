@@ -1,0 +1,237 @@
+#include "engine/physics_world.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "engine/gameobject.h"
+#include "engine/physics.h"
+#include "engine/script.h"
+#include "engine/transform.h"
+
+namespace engine {
+namespace {
+
+// Scaled clocks are sums of frame times; this keeps "due now" from slipping a frame.
+constexpr double kTimeEpsilon = 1e-9;
+
+}  // namespace
+
+void PhysicsWorld::Attached(Component& component) {
+  if (Collider* collider = component.asCollider()) {
+    collider->colliderId_ = nextColliderId_++;
+    colliders_.push_back(collider);
+  }
+  if (auto* body = dynamic_cast<Rigidbody*>(&component)) bodies_.push_back(body);
+}
+
+void PhysicsWorld::Forget(Component& component) {
+  if (Collider* collider = component.asCollider()) {
+    std::erase(colliders_, collider);
+    std::erase_if(contacts_,
+                  [collider](const Contact& c) { return c.a == collider || c.b == collider; });
+  }
+  if (auto* body = dynamic_cast<Rigidbody*>(&component)) std::erase(bodies_, body);
+}
+
+bool PhysicsWorld::TakeStep(double fixedSeconds) {
+  if (pending_ + kTimeEpsilon < fixedSeconds) return false;
+  pending_ -= fixedSeconds;
+  return true;
+}
+
+void PhysicsWorld::Move(float dt) {
+  for (Rigidbody* body : bodies_) {
+    if (body->isKinematic || !body->gameObject().activeInHierarchy()) continue;
+    Transform& t = body->transform();
+    // A body at rest is put where it stands: when that leaves its own place as it is to the
+    // last bit, nothing below it needs working out again.
+    // The local place is what SetPosition would work out, so it is set as it is.
+    const vec3 local = t.LocalPositionFor(t.position() + body->velocity * dt);
+    if (std::bit_cast<std::array<std::uint32_t, 3>>(local) !=
+        std::bit_cast<std::array<std::uint32_t, 3>>(t.localPosition())) {
+      t.SetLocalPosition(local);
+    }
+    float spin = glm::length(body->angularVelocity);
+    if (spin > 0.0f) {
+      t.SetRotation(glm::angleAxis(spin * dt, body->angularVelocity / spin) * t.rotation());
+    }
+  }
+}
+
+void PhysicsWorld::Touch(const Volume& va, const Volume& vb, std::vector<Contact>& now) const {
+  if ((va.body == nullptr && vb.body == nullptr) || va.body == vb.body) return;
+  vec3 d = va.center - vb.center;
+  float r = va.reach + vb.reach;
+  Collider* a = va.collider;
+  Collider* b = vb.collider;
+  if (glm::dot(d, d) > r * r || !Overlaps(*a, *b)) return;
+  if (a->colliderId_ < b->colliderId_) {
+    now.push_back({a->colliderId_, b->colliderId_, a, b});
+  } else {
+    now.push_back({b->colliderId_, a->colliderId_, b, a});
+  }
+}
+
+void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
+  // Sort and sweep over bounding spheres along the axis the volumes spread most on, then the
+  // exact test. Contacts are sorted by ids afterwards, so the order of the sweep is free.
+  triggers_.clear();
+  fixedTriggers_.clear();
+  solids_.clear();
+  fixedSolids_.clear();
+  vec3 lowest{0.0f};
+  vec3 highest{0.0f};
+  bool first = true;
+  for (Collider* c : colliders_) {
+    if (!c->isActiveAndEnabled() || c->simulatedElsewhere) continue;
+    vec3 center = c->worldCenter();
+    float reach = 0.0f;
+    if (c->shape() == Collider::Shape::Sphere) {
+      reach = static_cast<SphereCollider*>(c)->radius;
+    } else if (c->shape() == Collider::Shape::Box) {
+      reach = 0.5f * glm::length(static_cast<BoxCollider*>(c)->size);
+    }
+    // The body found for this structure of the scene, without the call when it is known.
+    Rigidbody* body = c->bodyStamp_ == structureStamp ? c->body_ : c->attachedRigidbody();
+    auto& list =
+        c->isTrigger ? (body ? triggers_ : fixedTriggers_) : (body ? solids_ : fixedSolids_);
+    list.push_back({c, body, 0.0f, 0.0f, center, reach});
+    lowest = first ? center : glm::min(lowest, center);
+    highest = first ? center : glm::max(highest, center);
+    first = false;
+  }
+  const vec3 spread = highest - lowest;
+  const int axis =
+      spread.x >= spread.z ? (spread.x >= spread.y ? 0 : 1) : (spread.z >= spread.y ? 2 : 1);
+  auto extents = [axis](std::vector<Volume>& list) {
+    for (Volume& v : list) {
+      v.low = v.center[axis] - v.reach;
+      v.high = v.center[axis] + v.reach;
+    }
+  };
+  auto sortAlongAxis = [&extents](std::vector<Volume>& list) {
+    extents(list);
+    std::sort(list.begin(), list.end(),
+              [](const Volume& a, const Volume& b) { return a.low < b.low; });
+  };
+  // Solids only ever meet triggers. With a few triggers, each trigger goes down the solids as
+  // they stand, which costs less than sorting a crowd of buses every step; many triggers are
+  // swept against the sorted solids. Either way every pair whose extents overlap is tested.
+  constexpr std::size_t kFewTriggers = 8;
+  const bool fewTriggers = triggers_.size() + fixedTriggers_.size() <= kFewTriggers;
+  sortAlongAxis(triggers_);
+  sortAlongAxis(fixedTriggers_);
+  if (fewTriggers) {
+    extents(solids_);
+    extents(fixedSolids_);
+  } else {
+    sortAlongAxis(solids_);
+    sortAlongAxis(fixedSolids_);
+  }
+
+  std::vector<Contact>& now = contactScratch_;
+  now.clear();
+  // Room for a contact per volume from the start, so that a race does not grow the lists
+  // step by step as more buses meet the gates at once.
+  if (now.capacity() < colliders_.size()) {
+    now.reserve(colliders_.size());
+    contacts_.reserve(colliders_.size());
+    contactsBefore_.reserve(colliders_.size());
+  }
+  // Triggers among themselves.
+  for (std::size_t i = 0; i < triggers_.size(); ++i) {
+    for (std::size_t j = i + 1; j < triggers_.size() && triggers_[j].low <= triggers_[i].high;
+         ++j) {
+      Touch(triggers_[i], triggers_[j], now);
+    }
+  }
+  // Two lists against each other: whichever of the two starts first looks ahead in the other.
+  auto across = [this, &now](const std::vector<Volume>& as, const std::vector<Volume>& bs) {
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while (a < as.size() && b < bs.size()) {
+      if (as[a].low <= bs[b].low) {
+        for (std::size_t k = b; k < bs.size() && bs[k].low <= as[a].high; ++k) {
+          Touch(as[a], bs[k], now);
+        }
+        ++a;
+      } else {
+        for (std::size_t k = a; k < as.size() && as[k].low <= bs[b].high; ++k) {
+          Touch(as[k], bs[b], now);
+        }
+        ++b;
+      }
+    }
+  };
+  auto alongSolids = [this, &now](const std::vector<Volume>& as, const std::vector<Volume>& bs) {
+    for (const Volume& a : as) {
+      for (const Volume& b : bs) {
+        if (b.low <= a.high && a.low <= b.high) Touch(a, b, now);
+      }
+    }
+  };
+  across(triggers_, fixedTriggers_);
+  if (fewTriggers) {
+    alongSolids(triggers_, solids_);
+    alongSolids(triggers_, fixedSolids_);
+    alongSolids(fixedTriggers_, solids_);
+  } else {
+    across(triggers_, solids_);
+    across(triggers_, fixedSolids_);
+    across(fixedTriggers_, solids_);
+  }
+  std::sort(now.begin(), now.end());
+
+  enum class Phase { Enter, Stay, Exit };
+  auto deliver = [](Collider& self, Collider& other, Phase phase) {
+    auto tell = [&](GameObject& object) {
+      auto& components = object.components();
+      for (std::size_t i = 0; i < components.size(); ++i) {
+        Script* s = components[i]->asScript();
+        if (s == nullptr || !s->isActiveAndEnabled()) continue;
+        if (phase == Phase::Enter) s->OnTriggerEnter(other);
+        if (phase == Phase::Stay) s->OnTriggerStay(other);
+        if (phase == Phase::Exit) s->OnTriggerExit(other);
+      }
+    };
+    tell(self.gameObject());
+    Rigidbody* body = self.attachedRigidbody();
+    if (body != nullptr && &body->gameObject() != &self.gameObject()) tell(body->gameObject());
+  };
+
+  // Compare with the last step's contacts; both lists are sorted by collider ids. The
+  // previous list is swapped out first: a hook may destroy or disable a collider.
+  std::vector<Contact>& before = contactsBefore_;
+  before.swap(contacts_);
+  contacts_ = now;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < before.size() || j < now.size()) {
+    bool takeOld = j == now.size() || (i < before.size() && before[i] < now[j]);
+    bool takeNew = i == before.size() || (j < now.size() && now[j] < before[i]);
+    if (takeOld) {
+      const Contact& c = before[i++];
+      // A contact whose volume was switched off or removed ends without a word.
+      if (std::find(colliders_.begin(), colliders_.end(), c.a) == colliders_.end() ||
+          std::find(colliders_.begin(), colliders_.end(), c.b) == colliders_.end() ||
+          !c.a->isActiveAndEnabled() || !c.b->isActiveAndEnabled()) {
+        continue;
+      }
+      deliver(*c.a, *c.b, Phase::Exit);
+      deliver(*c.b, *c.a, Phase::Exit);
+    } else if (takeNew) {
+      const Contact& c = now[j++];
+      deliver(*c.a, *c.b, Phase::Enter);
+      deliver(*c.b, *c.a, Phase::Enter);
+    } else {
+      const Contact& c = now[j++];
+      ++i;
+      deliver(*c.a, *c.b, Phase::Stay);
+      deliver(*c.b, *c.a, Phase::Stay);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class Rigidbody;
+
+// The bodies and volumes of one engine: it moves the bodies in each fixed step and tells the
+// scripts of the volumes that start, go on and stop touching.
+class PhysicsWorld {
+ public:
+  void Attached(Component& component);
+  void Forget(Component& component);
+
+  // Scaled time waits here until it makes a whole fixed step.
+  void Accumulate(double scaledSeconds) { pending_ += scaledSeconds; }
+  bool TakeStep(double fixedSeconds);
+
+  // Each body not kinematic, active in the hierarchy, by its velocities over `dt`.
+  void Move(float dt);
+  // The trigger contacts of this step; `structureStamp` is the objects' structure now.
+  void Contacts(std::uint64_t structureStamp);
+
+ private:
+  struct Contact {
+    std::uint64_t idA, idB;
+    Collider* a;
+    Collider* b;
+    bool operator<(const Contact& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
+  };
+  struct Volume {
+    Collider* collider;
+    Rigidbody* body;
+    float low, high;  // extent along the sweep's axis
+    vec3 center;
+    float reach;  // radius of a sphere around the whole volume
+  };
+  void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
+
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::uint64_t nextColliderId_ = 1;
+  std::vector<Contact> contacts_;
+  std::vector<Contact> contactScratch_;
+  std::vector<Contact> contactsBefore_;
+  // Solid volumes never report to each other, and volumes on no body never touch each other,
+  // so the sweep pairs only what can report: a crowd of buses or a pile of gates costs nothing
+  // among itself.
+  std::vector<Volume> triggers_;       // on a body
+  std::vector<Volume> fixedTriggers_;  // on no body
+  std::vector<Volume> solids_;         // on a body
+  std::vector<Volume> fixedSolids_;    // on no body
+  double pending_ = 0.0;
+};
+
+}  // namespace engine
