@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
       scenes_(options.asyncLoadFrames),
       objects_(*this, scheduler_, physics_),
       previous_(current) {
+  physics_.grid().Watch(objects_);
   current = this;
   Time::Reset();
   Random::InitState(options_.seed);

@@ -11,9 +11,4 @@ void FrameServices::Remove(int id) {
   std::erase_if(services_, [id](const auto& s) { return s.first == id; });
 }
 
-void FrameServices::Run() {
-  // By index: a service may add another.
-  for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
-}
-
 }  // namespace engine

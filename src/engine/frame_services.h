@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,7 +14,10 @@ class FrameServices {
  public:
   int Add(std::function<void()> service);
   void Remove(int id);
-  void Run();
+  void Run() {
+    // By index: a service may add another.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second();
+  }
 
   // nullptr: never covered.
   void SetCoverCheck(std::function<bool()> covered) { coverCheck_ = std::move(covered); }

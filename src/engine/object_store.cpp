@@ -190,7 +190,6 @@ void ObjectStore::DestroyObjects(std::vector<GameObject*>& roots) {
 }
 
 void ObjectStore::FlushDestroyed() {
-  if (pendingDestroy_.empty()) return;
   std::vector<GameObject*> roots;
   roots.swap(pendingDestroy_);
   DestroyObjects(roots);
@@ -239,13 +238,7 @@ void ObjectStore::DestroyScene() {
   DestroyObjects(roots);
 }
 
-void ObjectStore::EndFrame() {
-  FlushDestroyed();
-  DropRemovedScripts();
-}
-
-void ObjectStore::RunStarts() {
-  if (startQueue_.empty()) return;
+void ObjectStore::RunQueuedStarts() {
   // A Start may make new scripts; they start in this pass too.
   startScratch_.swap(startQueue_);
   for (std::size_t i = 0; i < startScratch_.size(); ++i) {
@@ -266,7 +259,6 @@ void ObjectStore::RunStarts() {
 }
 
 void ObjectStore::DropRemovedScripts() {
-  if (!scriptsRemoved_) return;
   scriptsRemoved_ = false;
   std::erase(scripts_, static_cast<Script*>(nullptr));
   for (auto& words : ticking_) words.assign((scripts_.size() + 63) / 64, 0);

@@ -67,7 +67,9 @@ class ObjectStore {
   template <class Build>
   void BuildScene(Build&& build);
   // Start, once, for the scripts that went live since.
-  void RunStarts();
+  void RunStarts() {
+    if (!startQueue_.empty()) RunQueuedStarts();
+  }
   // Calls `hook` on each script ticking for it in order, reading each one's bit when its turn
   // comes.
   template <class Hook>
@@ -75,11 +77,15 @@ class ObjectStore {
   // Every script still attached (nullptr for one removed this frame).
   const std::vector<Script*>& scripts() const { return scripts_; }
   // The objects asked to go, go; the scripts' list closes its gaps.
-  void EndFrame();
+  void EndFrame() {
+    if (!pendingDestroy_.empty()) FlushDestroyed();
+    if (scriptsRemoved_) DropRemovedScripts();
+  }
   // The run is over: the objects go without their hooks.
   void Clear() { objects_.clear(); }
 
  private:
+  void RunQueuedStarts();
   void ActivateFrom(std::size_t firstObject);
   void UpdateFlags(GameObject& object);
   void RunLifecycle(GameObject& object);

@@ -47,6 +47,10 @@ class Collider : public Behaviour {
   std::uint64_t colliderId_ = 0;
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyStamp_ = 0;  // the scene's structure when `body_` was found
+  // The member of the ground grid that carries `memberBody_`, as of that grid's membership.
+  mutable int member_ = -1;
+  mutable const Rigidbody* memberBody_ = nullptr;
+  mutable std::uint64_t memberVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

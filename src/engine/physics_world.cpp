@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/gameobject.h"
@@ -13,8 +14,9 @@
 namespace engine {
 namespace {
 
-// Scaled clocks are sums of frame times; this keeps "due now" from slipping a frame.
-constexpr double kTimeEpsilon = 1e-9;
+// How far, on either axis, a volume may stand from its member's filed place and still be found
+// through the grid: the look reaches this much further.
+constexpr float kFiledSlack = 0.5f;
 
 }  // namespace
 
@@ -35,10 +37,15 @@ void PhysicsWorld::Forget(Component& component) {
   if (auto* body = dynamic_cast<Rigidbody*>(&component)) std::erase(bodies_, body);
 }
 
-bool PhysicsWorld::TakeStep(double fixedSeconds) {
-  if (pending_ + kTimeEpsilon < fixedSeconds) return false;
-  pending_ -= fixedSeconds;
-  return true;
+int PhysicsWorld::MemberOf(const Collider& c, const Rigidbody& body) const {
+  c.member_ = -1;
+  const GameObject* object = &body.gameObject();
+  for (int s = 0; s < grid_.size() && c.member_ < 0; ++s) {
+    if (&grid_.owner(s).gameObject() == object) c.member_ = s;
+  }
+  c.memberBody_ = &body;
+  c.memberVersion_ = grid_.version();
+  return c.member_;
 }
 
 void PhysicsWorld::Move(float dt) {
@@ -81,6 +88,11 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
   fixedTriggers_.clear();
   solids_.clear();
   fixedSolids_.clear();
+  filed_.clear();
+  volumeOf_.assign(static_cast<std::size_t>(grid_.size()), -1);
+  float filedReach = 0.0f;
+  vec2 filedLow{0.0f};  // round the centres of the filed volumes, on the ground
+  vec2 filedHigh{0.0f};
   vec3 lowest{0.0f};
   vec3 highest{0.0f};
   bool first = true;
@@ -95,12 +107,33 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
     }
     // The body found for this structure of the scene, without the call when it is known.
     Rigidbody* body = c->bodyStamp_ == structureStamp ? c->body_ : c->attachedRigidbody();
-    auto& list =
-        c->isTrigger ? (body ? triggers_ : fixedTriggers_) : (body ? solids_ : fixedSolids_);
-    list.push_back({c, body, 0.0f, 0.0f, center, reach});
     lowest = first ? center : glm::min(lowest, center);
     highest = first ? center : glm::max(highest, center);
     first = false;
+    // A solid volume of a member of the grid, filed where it stands, is found through the
+    // grid; the rest are swept.
+    if (!c->isTrigger && body != nullptr) {
+      // The member found for this body and this membership, without the call when known: a
+      // body's object stays the one it is, as does a member's.
+      const int member = c->memberBody_ == body && c->memberVersion_ == grid_.version()
+                             ? c->member_
+                             : MemberOf(*c, *body);
+      vec2 at;
+      if (member >= 0 && grid_.FiledAt(member, at) && std::abs(at.x - center.x) <= kFiledSlack &&
+          std::abs(at.y - center.z) <= kFiledSlack) {
+        int& firstOfMember = volumeOf_[static_cast<std::size_t>(member)];
+        filed_.push_back({{c, body, 0.0f, 0.0f, center, reach}, firstOfMember});
+        firstOfMember = static_cast<int>(filed_.size()) - 1;
+        filedReach = std::max(filedReach, reach);
+        const vec2 ground{center.x, center.z};
+        filedLow = filed_.size() == 1 ? ground : glm::min(filedLow, ground);
+        filedHigh = filed_.size() == 1 ? ground : glm::max(filedHigh, ground);
+        continue;
+      }
+    }
+    auto& list =
+        c->isTrigger ? (body ? triggers_ : fixedTriggers_) : (body ? solids_ : fixedSolids_);
+    list.push_back({c, body, 0.0f, 0.0f, center, reach});
   }
   const vec3 spread = highest - lowest;
   const int axis =
@@ -181,6 +214,27 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
     across(triggers_, solids_);
     across(triggers_, fixedSolids_);
     across(fixedTriggers_, solids_);
+  }
+  // Triggers against the filed volumes of the members near them, each member once.
+  if (!filed_.empty()) {
+    auto nearGrid = [&](const std::vector<Volume>& triggers) {
+      for (const Volume& t : triggers) {
+        const float radius = t.reach + filedReach + kFiledSlack;
+        // A trigger away from the whole crowd (a gate the field is not at) needs no look.
+        if (t.center.x + radius < filedLow.x || t.center.x - radius > filedHigh.x ||
+            t.center.z + radius < filedLow.y || t.center.z - radius > filedHigh.y) {
+          continue;
+        }
+        grid_.ForEachNear({t.center.x, t.center.z}, radius, [&](int member) {
+          for (int v = volumeOf_[static_cast<std::size_t>(member)]; v >= 0;
+               v = filed_[static_cast<std::size_t>(v)].next) {
+            Touch(t, filed_[static_cast<std::size_t>(v)].volume, now);
+          }
+        });
+      }
+    };
+    nearGrid(triggers_);
+    nearGrid(fixedTriggers_);
   }
   std::sort(now.begin(), now.end());
 

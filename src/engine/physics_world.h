@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ground_grid.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -12,15 +13,25 @@ class Component;
 class Rigidbody;
 
 // The bodies and volumes of one engine: it moves the bodies in each fixed step and tells the
-// scripts of the volumes that start, go on and stop touching.
+// scripts of the volumes that start, go on and stop touching. Its broad phase is the ground
+// grid: what moves on the ground files itself there (the buses do), and the solid volumes of
+// those members are found through it; volumes of bodies nothing files are swept.
 class PhysicsWorld {
  public:
+  GroundGrid& grid() { return grid_; }
+
   void Attached(Component& component);
   void Forget(Component& component);
 
   // Scaled time waits here until it makes a whole fixed step.
   void Accumulate(double scaledSeconds) { pending_ += scaledSeconds; }
-  bool TakeStep(double fixedSeconds);
+  bool TakeStep(double fixedSeconds) {
+    // Scaled clocks are sums of frame times; this keeps "due now" from slipping a frame.
+    constexpr double kTimeEpsilon = 1e-9;
+    if (pending_ + kTimeEpsilon < fixedSeconds) return false;
+    pending_ -= fixedSeconds;
+    return true;
+  }
 
   // Each body not kinematic, active in the hierarchy, by its velocities over `dt`.
   void Move(float dt);
@@ -41,7 +52,15 @@ class PhysicsWorld {
     vec3 center;
     float reach;  // radius of a sphere around the whole volume
   };
+  struct FiledVolume {
+    Volume volume;
+    int next;  // the member's next volume in `filed_`, or -1
+  };
   void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
+  // The member of the grid whose object carries the body, or -1.
+  int MemberOf(const Collider& c, const Rigidbody& body) const;
+
+  GroundGrid grid_;
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
@@ -56,6 +75,8 @@ class PhysicsWorld {
   std::vector<Volume> fixedTriggers_;  // on no body
   std::vector<Volume> solids_;         // on a body
   std::vector<Volume> fixedSolids_;    // on no body
+  std::vector<FiledVolume> filed_;     // of the grid's members, this step
+  std::vector<int> volumeOf_;          // per member, its first in `filed_`, or -1
   double pending_ = 0.0;
 };
 

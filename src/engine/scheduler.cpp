@@ -232,7 +232,7 @@ void Scheduler::Forget(Component& component) {
   }
 }
 
-void Scheduler::RunTweens() {
+void Scheduler::RunQueuedTweens() {
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     TweenRecord& t = *tweens_[i];
     if (t.dead) continue;

@@ -45,7 +45,9 @@ class Scheduler {
   // A component goes: its tweens end with it.
   void Forget(Component& component);
 
-  void RunTweens();
+  void RunTweens() {
+    if (!tweens_.empty()) RunQueuedTweens();
+  }
   void RunRoutines();
   void RunInvokes();
 
@@ -68,6 +70,7 @@ class Scheduler {
   struct TweenRecord;
 
   void Resume(std::size_t index);
+  void RunQueuedTweens();
 
   std::vector<RoutineRecord> routines_;
   std::uint64_t nextRoutineId_ = 1;
