@@ -15,7 +15,8 @@ void GroundGrid::Join(Behaviour& owner, int& slot, const void* kind) {
   slot = static_cast<int>(entries_.size());
   // Filed nowhere until it has a place: a crowd of buses not yet stepped (the spare ones of a
   // race) would all be filed where they were made.
-  entries_.push_back({&owner, &slot, kind, vec2{std::numeric_limits<float>::quiet_NaN()}});
+  entries_.push_back({&owner, vec2{std::numeric_limits<float>::quiet_NaN()}});
+  members_.push_back({&slot, kind});
   found_.resize(entries_.size());
   loose_.reserve(entries_.size());
   looseAwake_.reserve(entries_.size());
@@ -27,6 +28,7 @@ void GroundGrid::Join(Behaviour& owner, int& slot, const void* kind) {
 
 void GroundGrid::Leave(int slot) {
   entries_.erase(entries_.begin() + slot);
+  members_.erase(members_.begin() + slot);
   if (entries_.empty()) {
     // The last one gone (its scene with it): the next ones start on a grid as new.
     const std::uint64_t version = version_ + 1;
@@ -40,7 +42,7 @@ void GroundGrid::Leave(int slot) {
   loose_.clear();
   scan_.clear();
   for (std::size_t s = 0; s < entries_.size(); ++s) {
-    *entries_[s].slot = static_cast<int>(s);
+    *members_[s].slot = static_cast<int>(s);
     if (entries_[s].loose) loose_.push_back(static_cast<int>(s));
     if (entries_[s].scanned) scan_.push_back(static_cast<int>(s));
   }

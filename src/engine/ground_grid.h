@@ -34,7 +34,7 @@ class GroundGrid {
   void Leave(int slot);
   int size() const { return static_cast<int>(entries_.size()); }
   Behaviour& owner(int slot) const { return *entries_[static_cast<std::size_t>(slot)].owner; }
-  const void* kind(int slot) const { return entries_[static_cast<std::size_t>(slot)].kind; }
+  const void* kind(int slot) const { return members_[static_cast<std::size_t>(slot)].kind; }
   // Changes whenever a member joins or leaves, so what is worked out from the members' places
   // in the order is kept until then.
   std::uint64_t version() const { return version_; }
@@ -80,8 +80,6 @@ class GroundGrid {
 
   struct Entry {
     Behaviour* owner;
-    int* slot;
-    const void* kind;
     vec2 at;  // the place it is filed by; not a number before it has one
     int cx = 0, cz = 0;
     int bucket = -1, next = -1, prev = -1;
@@ -112,6 +110,12 @@ class GroundGrid {
 
   const ObjectStore* store_ = nullptr;
   std::vector<Entry> entries_;
+  // Beside each entry, what the looks do not read: where the member keeps its slot, its kind.
+  struct Member {
+    int* slot;
+    const void* kind;
+  };
+  std::vector<Member> members_;
   std::vector<int> heads_;  // first entry of each bucket of cells
   std::vector<int> loose_;
   // The loose ones active in the hierarchy, as of the objects' structure `awakeStamp_` (0: to

@@ -45,6 +45,7 @@ class Collider : public Behaviour {
   friend class PhysicsWorld;
   Shape shape_ = Shape::None;
   std::uint64_t colliderId_ = 0;
+  int livePlace_ = -1;  // in the physics world's list of live volumes
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyStamp_ = 0;  // the scene's structure when `body_` was found
   // The member of the ground grid that carries `memberBody_`, as of that grid's membership.

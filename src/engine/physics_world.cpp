@@ -28,8 +28,23 @@ void PhysicsWorld::Attached(Component& component) {
   if (auto* body = dynamic_cast<Rigidbody*>(&component)) bodies_.push_back(body);
 }
 
+void PhysicsWorld::SetLive(Collider& collider, bool live) {
+  if (live == (collider.livePlace_ >= 0)) return;
+  if (live) {
+    collider.livePlace_ = static_cast<int>(live_.size());
+    live_.push_back(&collider);
+    return;
+  }
+  Collider* last = live_.back();
+  live_[static_cast<std::size_t>(collider.livePlace_)] = last;
+  last->livePlace_ = collider.livePlace_;
+  live_.pop_back();
+  collider.livePlace_ = -1;
+}
+
 void PhysicsWorld::Forget(Component& component) {
   if (Collider* collider = component.asCollider()) {
+    SetLive(*collider, false);
     std::erase(colliders_, collider);
     std::erase_if(contacts_,
                   [collider](const Contact& c) { return c.a == collider || c.b == collider; });
@@ -89,15 +104,16 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
   solids_.clear();
   fixedSolids_.clear();
   filed_.clear();
-  volumeOf_.assign(static_cast<std::size_t>(grid_.size()), -1);
+  // Every member without volumes: the last step set back the ones it filed.
+  volumeOf_.resize(static_cast<std::size_t>(grid_.size()), -1);
   float filedReach = 0.0f;
   vec2 filedLow{0.0f};  // round the centres of the filed volumes, on the ground
   vec2 filedHigh{0.0f};
   vec3 lowest{0.0f};
   vec3 highest{0.0f};
   bool first = true;
-  for (Collider* c : colliders_) {
-    if (!c->isActiveAndEnabled() || c->simulatedElsewhere) continue;
+  for (Collider* c : live_) {
+    if (c->simulatedElsewhere) continue;
     vec3 center = c->worldCenter();
     float reach = 0.0f;
     if (c->shape() == Collider::Shape::Sphere) {
@@ -122,7 +138,7 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
       if (member >= 0 && grid_.FiledAt(member, at) && std::abs(at.x - center.x) <= kFiledSlack &&
           std::abs(at.y - center.z) <= kFiledSlack) {
         int& firstOfMember = volumeOf_[static_cast<std::size_t>(member)];
-        filed_.push_back({{c, body, 0.0f, 0.0f, center, reach}, firstOfMember});
+        filed_.push_back({{c, body, 0.0f, 0.0f, center, reach}, member, firstOfMember});
         firstOfMember = static_cast<int>(filed_.size()) - 1;
         filedReach = std::max(filedReach, reach);
         const vec2 ground{center.x, center.z};
@@ -235,6 +251,7 @@ void PhysicsWorld::Contacts(std::uint64_t structureStamp) {
     };
     nearGrid(triggers_);
     nearGrid(fixedTriggers_);
+    for (const FiledVolume& f : filed_) volumeOf_[static_cast<std::size_t>(f.member)] = -1;
   }
   std::sort(now.begin(), now.end());
 

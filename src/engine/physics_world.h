@@ -22,6 +22,8 @@ class PhysicsWorld {
 
   void Attached(Component& component);
   void Forget(Component& component);
+  // A volume went live (on, awake, its object active) or stopped being so.
+  void SetLive(Collider& collider, bool live);
 
   // Scaled time waits here until it makes a whole fixed step.
   void Accumulate(double scaledSeconds) { pending_ += scaledSeconds; }
@@ -54,6 +56,7 @@ class PhysicsWorld {
   };
   struct FiledVolume {
     Volume volume;
+    int member;
     int next;  // the member's next volume in `filed_`, or -1
   };
   void Touch(const Volume& a, const Volume& b, std::vector<Contact>& now) const;
@@ -64,6 +67,9 @@ class PhysicsWorld {
 
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
+  // The live ones, in no order: a scene keeps many volumes switched off (spare buses, parked
+  // traffic, the gates of the other tracks) that each step would otherwise pass over.
+  std::vector<Collider*> live_;
   std::uint64_t nextColliderId_ = 1;
   std::vector<Contact> contacts_;
   std::vector<Contact> contactScratch_;

@@ -73,6 +73,7 @@ std::set<std::pair<const Collider*, const Collider*>> Touching(
 
 // What the scripts should have heard when the touching pairs went from `before` to `after`:
 // each side's object, and the object of its body when that is another one.
+// Volumes are switched off and on between steps too, as the race's traffic and gates are.
 Heard Expected(const std::set<std::pair<const Collider*, const Collider*>>& before,
                const std::set<std::pair<const Collider*, const Collider*>>& after) {
   Heard out;
@@ -90,6 +91,8 @@ Heard Expected(const std::set<std::pair<const Collider*, const Collider*>>& befo
     }
   }
   for (auto [a, b] : before) {
+    // A contact whose volume was switched off ends without a word.
+    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
     if (after.count({a, b}) == 0) {
       tell(*a, *b, 'x');
       tell(*b, *a, 'x');
@@ -172,6 +175,9 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
       }
       before = after;
       for (Filer* f : late) f->keepsTelling = false;
+      for (std::size_t i = round % 7; i < colliders.size(); i += 7) {
+        colliders[i]->SetEnabled(!colliders[i]->enabled());
+      }
       for (Transform* t : movers) {
         t->Translate({number(-layout.move, layout.move), 0, number(-layout.move, layout.move)},
                      Space::World);
