@@ -239,6 +239,8 @@ void ScreenLayout::Layout(const engine::Engine& engine, int width, int height,
       Walk(*o, nullptr, safe_, scale_, safe_, nullptr, 0, nullptr);
     }
   }
+  // Before the buttons are listed, so their indices hold for the rest of the frame.
+  DialogsOnTop();
   KeepButtonsApart();
   MarkCovered();
   // Buttons of scenes gone since: their choices go too, now and then.
@@ -286,13 +288,20 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
     p.object = &o;
     p.parent = parentObject;
     p.rect = rc;
+    p.content = inner;
     p.owner = owner;
     p.depth = depth;
     p.scale = scale;
+    // Whole rectangles passed down from the safe area: the same floats, compared exactly.
+    p.wholeScreen =
+        wholeScreen && rc.x == safe_.x && rc.y == safe_.y && rc.w == safe_.w && rc.h == safe_.h;
     if (p.ownButton()) {
       owner = p.widgets.button;
       p.owner = owner;
       p.chosen = IsChosen(o);
+      const Choice& choice = choices_[o.id()];
+      p.pedal = choice.pedal;
+      p.environment = choice.environment;
     }
     if (Live(p.widgets.image) && !p.ownButton() && p.widgets.image->sprite.empty()) {
       for (engine::Transform* child : o.transform().children()) {
@@ -451,6 +460,25 @@ void ScreenLayout::KeepButtonsApart() {
   }
 }
 
+// A panel over the whole screen is a dialog: it goes over everything shown beside it (the
+// controls and labels made after it too), with what it holds, and so does what is drawn above
+// it in the order every check of what covers what reads.
+void ScreenLayout::DialogsOnTop() {
+  std::vector<const engine::GameObject*>& dialogs = dialogs_;
+  dialogs.clear();
+  for (const Placed& p : placed_) {
+    if (p.panel && p.wholeScreen) dialogs.push_back(p.object);
+  }
+  for (const engine::GameObject* dialog : dialogs) {
+    std::size_t at = 0;
+    while (at < placed_.size() && placed_[at].object != dialog) ++at;
+    std::size_t end = at + 1;
+    while (end < placed_.size() && placed_[end].depth > placed_[at].depth) ++end;
+    std::rotate(placed_.begin() + static_cast<std::ptrdiff_t>(at),
+                placed_.begin() + static_cast<std::ptrdiff_t>(end), placed_.end());
+  }
+}
+
 // What an opaque panel drawn later covers whole is neither seen nor pressed.
 void ScreenLayout::MarkCovered() {
   for (std::size_t i = 0; i < placed_.size(); ++i) {
@@ -472,6 +500,10 @@ bool ScreenLayout::IsChosen(const engine::GameObject& button) {
   if (it == choices_.end()) {
     Choice c;
     const std::string& name = button.name;
+    c.pedal = name == "RaceButton" ? 1 : name == "BrakeButton" ? 2 : 0;
+    for (int n = 1; n <= 3; ++n) {
+      if (name == "EnvironmentButtonClicked(" + std::to_string(n) + ")") c.environment = n;
+    }
     const std::size_t open = name.find('(');
     if (open != std::string::npos && name.back() == ')') {
       const std::string_view family(name.data(), open);

@@ -71,13 +71,17 @@ struct Placed {
   engine::GameObject* object = nullptr;
   engine::GameObject* parent = nullptr;  // the nearest parent with a rectangle
   Rect rect;
+  Rect content;  // where its children are laid out: its rectangle, or beside the rectangle ad
   Widgets widgets;
   engine::Button* owner = nullptr;  // its own button, or the button it sits on
   int depth = 0;
-  float scale = 1.0f;    // window pixels per reference pixel where it stands
-  bool panel = false;    // an image that holds other widgets: drawn opaque, as a card
-  bool chosen = false;   // a button whose value is the one chosen on its panel
-  bool covered = false;  // under an opaque panel drawn later: neither seen nor pressed
+  float scale = 1.0f;        // window pixels per reference pixel where it stands
+  bool panel = false;        // an image that holds other widgets: drawn opaque, as a card
+  bool chosen = false;       // a button whose value is the one chosen on its panel
+  bool wholeScreen = false;  // fills the safe area: a menu or a dialog, not a card
+  int pedal = 0;             // a level's pedal: 1 the throttle, 2 the brake
+  int environment = 0;       // an environment to choose: 1 day, 2 dusk, 3 night
+  bool covered = false;      // under an opaque panel drawn later: neither seen nor pressed
   // A label's text as drawn: its rectangle after wrapping (and shrinking, if need be).
   Rect textRect;
   bool textFits = true;
@@ -117,6 +121,7 @@ class ScreenLayout {
             float scale, const Rect& bounds, engine::Button* owner, int depth, const Rect* forced);
   void StackRows(const engine::GameObject& o, const Rect& inner, float scale);
   void KeepButtonsApart();
+  void DialogsOnTop();
   void MarkCovered();
   bool IsChosen(const engine::GameObject& button);
 
@@ -126,9 +131,12 @@ class ScreenLayout {
     std::string argument;
     int number = -1;  // the argument as a whole number, when it is one
     const engine::Text* label = nullptr;
+    int pedal = 0;        // the level's pedals: 1 the throttle, 2 the brake
+    int environment = 0;  // the environment chooser's buttons: 1 day, 2 dusk, 3 night
   };
   std::unordered_map<std::uint64_t, Choice> choices_;
-  std::vector<std::size_t> buttons_;  // scratch: indices of the buttons laid out
+  std::vector<std::size_t> buttons_;                // scratch: indices of the buttons laid out
+  std::vector<const engine::GameObject*> dialogs_;  // scratch: the dialogs up
 
   std::vector<Placed> placed_;
   // Rectangles of buttons a portrait panel stacks, for the children of the objects being laid

@@ -119,7 +119,7 @@ app::GameOptions BenchOptions(bool benchContent = false) {
 // Loads the race scene against `opponents` buses and lets the intro run out; the player's bus
 // drives itself when `drive` is set.
 GameManager* StartRace(app::Game& game, int laps, bool drive, int opponents = 7, int trackNo = 1) {
-  bench::RaceSetup setup;
+  gamestate::RaceSetup setup = bench::SevenRivals();
   setup.trackNo = trackNo;
   setup.opponents = opponents;
   setup.laps = laps;

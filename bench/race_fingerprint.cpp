@@ -1,11 +1,7 @@
 // Prints a fingerprint of a set of whole headless races: for each race the frames it took,
 // a hash of every active object's pose and every label's text over all its frames, and the
-// final standings. Speed work must leave this output unchanged byte for byte: run it before
-// and after a change and compare.
-//
-//   build-rel/bench/race_fingerprint > before.txt   (at the base)
-//   build-rel/bench/race_fingerprint > after.txt    (with the change)
-//   cmp before.txt after.txt
+// final standings. Speed work must leave this output unchanged byte for byte: the ctest test
+// race_fingerprint compares it with race_fingerprint.expected.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,13 +23,22 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 // Every track, every race type, few and many rivals, each difficulty, several buses.
-constexpr bench::RaceSetup kCases[] = {
-    {1, 7, 3, "circuit", "Medium", 6},     {2, 7, 3, "circuit", "Hard", 1},
-    {3, 3, 2, "circuit", "Easy", 2},       {4, 7, 2, "knockout", "Medium", 3},
-    {5, 5, 1, "elimination", "Hard", 4},   {6, 7, 2, "checkpoint", "Easy", 5},
-    {1, 1, 1, "circuit", "Hard", 0},       {2, 4, 2, "knockout", "Easy", 6},
-    {3, 7, 1, "elimination", "Medium", 2}, {4, 2, 3, "checkpoint", "Hard", 1},
-    {5, 7, 3, "circuit", "Easy", 5},       {6, 6, 1, "circuit", "Medium", 3},
+gamestate::RaceSetup Case(int trackNo, int opponents, int laps, const char* raceType,
+                          const char* difficulty, int vehicle) {
+  return {.trackNo = trackNo,
+          .laps = laps,
+          .opponents = opponents,
+          .raceType = raceType,
+          .difficulty = difficulty,
+          .vehicle = vehicle};
+}
+const gamestate::RaceSetup kCases[] = {
+    Case(1, 7, 3, "circuit", "Medium", 6),     Case(2, 7, 3, "circuit", "Hard", 1),
+    Case(3, 3, 2, "circuit", "Easy", 2),       Case(4, 7, 2, "knockout", "Medium", 3),
+    Case(5, 5, 1, "elimination", "Hard", 4),   Case(6, 7, 2, "checkpoint", "Easy", 5),
+    Case(1, 1, 1, "circuit", "Hard", 0),       Case(2, 4, 2, "knockout", "Easy", 6),
+    Case(3, 7, 1, "elimination", "Medium", 2), Case(4, 2, 3, "checkpoint", "Hard", 1),
+    Case(5, 7, 3, "circuit", "Easy", 5),       Case(6, 6, 1, "circuit", "Medium", 3),
 };
 
 class Fnv {
@@ -66,10 +71,10 @@ void HashFrame(const engine::Engine& engine, Fnv& hash) {
   }
 }
 
-int RunCase(app::Game& game, const bench::RaceSetup& c) {
+int RunCase(app::Game& game, const gamestate::RaceSetup& c) {
   GameManager* gm = bench::LoadRace(game, c, true);
   if (gm == nullptr || gm->resultpanel == nullptr) {
-    std::printf("track %d %s: the race did not start\n", c.trackNo, c.raceType);
+    std::printf("track %d %s: the race did not start\n", c.trackNo, c.raceType.c_str());
     return 1;
   }
 
@@ -82,8 +87,8 @@ int RunCase(app::Game& game, const bench::RaceSetup& c) {
     HashFrame(game.engine(), hash);
   }
   std::printf("track %d, %d rivals, %d laps, %s, %s, bus %d: %d frames, %.4f s, hash %016llx\n",
-              c.trackNo, c.opponents, c.laps, c.raceType, c.difficulty, c.bus, frames,
-              engine::Time::time() - start, static_cast<unsigned long long>(hash.value()));
+              c.trackNo, c.opponents, c.laps, c.raceType.c_str(), c.difficulty.c_str(), *c.vehicle,
+              frames, engine::Time::time() - start, static_cast<unsigned long long>(hash.value()));
   for (const vehicle::VehicleController* bus : gm->position_cars) {
     const engine::vec3 p = bus->transform().position();
     std::printf("  %s at %.5f %.5f %.5f\n", bus->gameObject().name.c_str(), p.x, p.y, p.z);
@@ -100,6 +105,6 @@ int main() {
   options.inMemorySettings = true;
   app::Game game(options);
   int failed = 0;
-  for (const bench::RaceSetup& c : kCases) failed += RunCase(game, c);
+  for (const gamestate::RaceSetup& c : kCases) failed += RunCase(game, c);
   return failed == 0 ? 0 : 1;
 }

@@ -1,7 +1,5 @@
 #include "app/window/game_window.h"
 
-#include "app/level_view.h"
-
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -17,11 +15,14 @@
 #include "app/window/pictures.h"
 #include "app/window/player_view_layer.h"
 #include "app/window/sound.h"
+#include "content/level_scene.h"
+#include "content/stunt_menus.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "vehicle/vehicle_controller.h"
@@ -139,11 +140,9 @@ int GameWindow::Run() {
   }
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   const Uint64 period = ticksPerSecond / static_cast<Uint64>(hz);
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
+  Uint64 last = SDL_GetPerformanceCounter();
   for (;;) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
-    now_ = static_cast<double>(frameStart - start) / static_cast<double>(ticksPerSecond);
     const double real =
         static_cast<double>(frameStart - last) / static_cast<double>(ticksPerSecond);
     last = frameStart;
@@ -158,6 +157,8 @@ int GameWindow::Run() {
 
 bool GameWindow::Frame(double realSeconds) {
   const Uint64 t0 = SDL_GetPerformanceCounter();
+  // The window's own clock, for its animations: the real time given, frame by frame.
+  now_ += std::max(realSeconds, 0.0);
   if (!HandleEvents()) return false;
   if (minimised_) {
     // In the background nothing of the game runs, and no time piles up for the return.
@@ -179,11 +180,25 @@ bool GameWindow::Frame(double realSeconds) {
     // The engine is heard while the player's bus is out on the road and the game runs
     // (after drawing, which found the bus of this frame's scene).
     const vehicle::VehicleController* bus = world_.player();
-    const bool running = bus != nullptr && bus->isActiveAndEnabled() &&
-                         engine::Time::timeScale() > 0.0f && !ads_.fullScreenShowing();
-    const float top = bus != nullptr ? std::max(bus->topSpeed(), 1.0f) : 1.0f;
-    sound_->SetEngine(running, running ? std::abs(bus->speed()) / top : 0.0f,
-                      running && bus->nitroPressed);
+    if (engine::SceneManager::GetActiveScene().buildIndex != sceneSeen_) {
+      sceneSeen_ = engine::SceneManager::GetActiveScene().buildIndex;
+      const std::string& name = engine::SceneManager::GetActiveScene().name;
+      stuntMenu_ =
+          std::find(std::begin(content::kStuntMenuScenes), std::end(content::kStuntMenuScenes),
+                    name) != std::end(content::kStuntMenuScenes);
+    }
+    sound_->SetMenuMusic(stuntMenu_ && !ads_.fullScreenShowing());
+    if (content::LevelScene::current != nullptr) {
+      EngineNote note = level_.engine();
+      note.running = note.running && !ads_.fullScreenShowing();
+      sound_->SetLevelEngine(note);
+    } else {
+      const bool running = bus != nullptr && bus->isActiveAndEnabled() &&
+                           engine::Time::timeScale() > 0.0f && !ads_.fullScreenShowing();
+      const float top = bus != nullptr ? std::max(bus->topSpeed(), 1.0f) : 1.0f;
+      sound_->SetEngine(running, running ? std::abs(bus->speed()) / top : 0.0f,
+                        running && bus->nitroPressed);
+    }
   }
 
   const bool shot = !options_.screenshot.empty();
@@ -218,18 +233,20 @@ void GameWindow::Draw() {
   safe_ = ui_.layout().safeArea();
   canvas_.uiScale = ui_.scale();
   world_.Collect(engine_, canvas_);
-  canvas_.overWorld = world_.coversScreen();
+  canvas_.overWorld = world_.coversScreen() || content::LevelScene::current != nullptr;
   const UiLayer::Hit hover = pointerX_ >= 0 ? ui_.HitAt(pointerX_, pointerY_) : UiLayer::Hit{};
   ui_.SetHover(hover.button != nullptr && hover.button->CanClick() ? hover.button->gameObject().id()
                                                                    : 0);
 
   // The world by the kind of scene: a stunt level from the side, anything else from above.
-  if (!DrawLevelSideView(renderer_, canvas_.width, canvas_.height)) {
+  const bool side = level_.Draw(canvas_, sound_.get());
+  if (!side) {
     if (!world_.coversScreen()) DrawBackdrop(*paint_, canvas_.screen(), canvas_.uiScale);
     world_.Draw(canvas_, editorView_);
   }
   world_.DrawMinimap(canvas_, safe_);
   ui_.Draw(canvas_);
+  level_.DrawFailMark(canvas_);
   const int count = world_.DrawCountdown(canvas_, safe_);
   if (count != countdownShown_ && sound_ != nullptr && count >= 0) sound_->Countdown(count);
   countdownShown_ = count;
@@ -401,6 +418,15 @@ void GameWindow::DrawToast() {
                  safe_.bottom() - h - 40.0f * canvas_.uiScale, w, h};
   paint_->FillRounded(box, h * 0.5f, {40, 40, 40, 230});
   canvas_.Label(message, px, {255, 255, 255, 255}, box.cx(), box.cy());
+}
+
+std::vector<std::uint8_t> GameWindow::ReadPixels() const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(canvas_.width) * canvas_.height * 3);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.data(),
+                           canvas_.width * 3) != 0) {
+    out.clear();
+  }
+  return out;
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path) {

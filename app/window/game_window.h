@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/level_view.h"
 #include "app/window/ad_layer.h"
 #include "app/window/canvas.h"
 #include "app/window/ui_layer.h"
@@ -43,6 +44,9 @@ class GameWindow {
   const UiLayer& ui() const { return ui_; }
   const AdLayer& ads() const { return ads_; }
   const WorldView& world() const { return world_; }
+  const LevelView& level() const { return level_; }
+  // The pixels of the last frame drawn, RGB, row by row.
+  std::vector<std::uint8_t> ReadPixels() const;
   const Canvas& canvas() const { return canvas_; }
   // The part of the window no advertisement view covers, where the UI is laid out.
   Rect safeArea() const { return safe_; }
@@ -74,9 +78,12 @@ class GameWindow {
   Canvas canvas_;
   Rect safe_;
   UiLayer ui_;
-  // The world of scenes seen from above; the stunt levels are seen from the side
-  // (DrawLevelSideView), chosen by the kind of scene.
+  // The world of scenes seen from above; the stunt levels are seen from the side, chosen
+  // by the kind of scene.
   WorldView world_;
+  LevelView level_;
+  int sceneSeen_ = -2;
+  bool stuntMenu_ = false;
   AdLayer ads_;
   engine::FixedStepClock clock_;
 

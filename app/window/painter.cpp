@@ -1,5 +1,6 @@
 #include "app/window/painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -68,6 +69,36 @@ void Painter::FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
                                        SDL_Vertex{p[2], c, {0, 0}}, SDL_Vertex{p[3], c, {0, 0}}};
   static constexpr std::array<int, 6> kIdx = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(r_, nullptr, v.data(), 4, kIdx.data(), 6);
+}
+
+void Painter::BatchQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
+  const int base = static_cast<int>(batch_.size());
+  for (const SDL_FPoint& q : p) batch_.push_back({q, c, {0, 0}});
+  for (int k : {0, 1, 2, 0, 2, 3}) batchOrder_.push_back(base + k);
+}
+
+void Painter::BatchSegment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::hypot(dx, dy);
+  if (len < 1e-3f) return;
+  const float half = std::max(width, 1.0f) * 0.5f;
+  const float nx = -dy / len * half, ny = dx / len * half;
+  BatchQuad({SDL_FPoint{a.x + nx, a.y + ny},
+             {b.x + nx, b.y + ny},
+             {b.x - nx, b.y - ny},
+             {a.x - nx, a.y - ny}},
+            c);
+}
+
+void Painter::Flush(bool opaque) {
+  if (!batch_.empty()) {
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, nullptr, batch_.data(), static_cast<int>(batch_.size()),
+                       batchOrder_.data(), static_cast<int>(batchOrder_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  }
+  batch_.clear();
+  batchOrder_.clear();
 }
 
 void Painter::FillGradient(const Rect& rc, SDL_Color top, SDL_Color bottom) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "app/window/draw_types.h"
 
@@ -31,6 +32,13 @@ class Painter {
   // A segment as a thin quad, at least one pixel wide.
   void Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c);
 
+  // Quads gathered, each in its own colour, and drawn in one call at Flush: for the
+  // many strips of the ground. The buffers are kept from frame to frame.
+  void BatchQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c);
+  void BatchSegment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c);
+  // `opaque`: every quad is solid, so nothing need be blended.
+  void Flush(bool opaque = false);
+
   SDL_Renderer* renderer() const { return r_; }
 
  private:
@@ -40,6 +48,8 @@ class Painter {
   SDL_Renderer* r_;
   std::array<SDL_FPoint, kCornerSteps + 1> corner_{};
   std::array<SDL_FPoint, kDiscSteps> disc_{};
+  std::vector<SDL_Vertex> batch_;
+  std::vector<int> batchOrder_;
 };
 
 }  // namespace app::window

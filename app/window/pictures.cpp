@@ -1,5 +1,10 @@
 #include "app/window/pictures.h"
 
+#include "app/window/side_bus.h"
+#include "app/window/stunt_pictures.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -34,18 +39,32 @@ SDL_Color BusColour(int index) {
   return kColours[static_cast<std::size_t>(std::abs(index)) % kColours.size()];
 }
 
-bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box) {
+bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box, SDL_Color tint) {
   Painter& paint = *canvas.paint;
-  if (int n = Suffix(name, "showroom_bus_"); n >= 0) {
+  if (int g = Suffix(name, "garage_bus_"); g >= 1) {
+    DrawGarageBus(paint, box, g, canvas.now);
+  } else if (int m = Suffix(name, "stunt_menu_"); m >= 1) {
+    DrawStuntMenuPicture(paint, box, m, Opaque(tint), canvas.now);
+  } else if (name == "steeringWheel") {
+    constexpr float kQuarter = 1.5707964f;
+    DrawSteeringWheel(paint, box, stunt::WithKeys(stunt::Controls::Player()).tilt * kQuarter);
+  } else if (name == "joystick") {
+    const engine::vec2 stick = stunt::WithKeys(stunt::Controls::Player()).joystick;
+    DrawJoystick(paint, box, stick.x, stick.y);
+  } else if (name == "tick") {
+    DrawTick(paint, box);
+  } else if (int n = Suffix(name, "showroom_bus_"); n >= 0) {
     DrawBusSide(paint, box, BusColour(n));
   } else if (name == "bus") {
     DrawBusSide(paint, box, BusColour(0));
   } else if (name == "lock") {
     // Over a whole card the lock veils it and sits in the middle at a readable size.
     if (box.w > 200.0f * canvas.uiScale && box.h > 120.0f * canvas.uiScale) {
-      paint.FillRounded(box, 14.0f * canvas.uiScale, {8, 10, 16, 170});
-      const float side = std::min(box.h * 0.45f, 130.0f * canvas.uiScale);
-      DrawLock(paint, {box.cx() - side * 0.5f, box.cy() - side * 0.5f, side, side});
+      // Light enough that what is locked (a bus to buy, a level's details) shows through.
+      paint.FillRounded(box, 14.0f * canvas.uiScale, {8, 10, 16, 110});
+      const float side = std::min(box.h * 0.32f, 100.0f * canvas.uiScale);
+      const float margin = 12.0f * canvas.uiScale;
+      DrawLock(paint, {box.right() - side - margin, box.y + margin, side, side});
     } else {
       DrawLock(paint, box);
     }

@@ -11,10 +11,13 @@
 namespace app::window {
 
 // The pictures an image may name, drawn from shapes: "showroom_bus_N" (a bus from the side,
-// in the colour of showroom bus N), "bus", "lock", "opponent_N" (a rival's portrait),
-// "flame1".."flame4" (the nitro flame), "pause", "close", "arrow_left", "arrow_right".
-// False when the name is none of them.
-bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box);
+// in the colour of showroom bus N), "garage_bus_N" (garage bus N on its turntable), "bus",
+// "lock", "opponent_N" (a rival's portrait), "flame1".."flame4" (the nitro flame), "pause",
+// "close", "arrow_left", "arrow_right", "stunt_menu_1".."stunt_menu_4" (the stunt menu's
+// moving pictures, in the image's colour `tint`), "steeringWheel" and "joystick" (as the
+// player works them), "tick". False when the name is none of them.
+bool DrawPicture(const Canvas& canvas, std::string_view name, const Rect& box,
+                 SDL_Color tint = {255, 255, 255, 255});
 
 // The colour of showroom bus N, and of rival N's portrait.
 SDL_Color BusColour(int index);

@@ -91,34 +91,74 @@ struct Writer {
   }
 };
 
-std::vector<float> Music() {
-  // Sixteen bars at 128 beats a minute in A minor: drums, bass, chords and a tune.
-  constexpr float kBeat = 60.0f / 128.0f;
+// A loop of eight bars: drums, bass, chords and a tune over four chords, in one of four
+// feels: the race's drive, the stunt levels' rock, the menus' calm and the dance's disco.
+enum class Feel { Race, Rock, Calm, Disco };
+struct Song {
+  float bpm;
+  Feel feel;
+  std::array<std::array<float, 3>, 4> chords;  // semitones from A4
+  std::array<float, 4> roots;
+  std::array<float, 16> tune;
+};
+
+std::vector<float> Music(const Song& song) {
+  const float beat = 60.0f / song.bpm;
   constexpr int kBars = 8;
-  Writer w(kBars * 4 * kBeat);
+  Writer w(kBars * 4 * beat);
   Noise noise;
-  // Am, F, C, G: roots and triads (semitones from A4).
-  constexpr std::array<std::array<float, 3>, 4> kChords = {
-      {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}};
-  constexpr std::array<float, 4> kRoots = {-24, -28, -21, -26};
-  constexpr std::array<float, 16> kTune = {12, 15, 19, 17, 15, 12, 10, 12,
-                                           8,  12, 15, 14, 12, 10, 7,  10};
   for (int bar = 0; bar < kBars; ++bar) {
-    const int c = bar % 4;
-    const float t0 = static_cast<float>(bar) * 4 * kBeat;
-    for (int beat = 0; beat < 4; ++beat) {
-      const float t = t0 + static_cast<float>(beat) * kBeat;
-      w.Hit(t, 0.3f, 0.9f, 14.0f, 55.0f, noise);                     // kick
-      if (beat % 2 == 1) w.Hit(t, 0.2f, 0.35f, 22.0f, 0.0f, noise);  // snare
-      w.Hit(t + kBeat * 0.5f, 0.05f, 0.12f, 90.0f, 0.0f, noise);     // hat
-      w.Tone(t, kBeat * 0.9f, Note(kRoots[c]), 0.45f, 3.0f, 0.5f);   // bass
-      w.Tone(t + kBeat * 0.5f, kBeat * 0.4f, Note(kRoots[c] + 12), 0.25f, 6.0f, 0.5f);
+    const auto c = static_cast<std::size_t>(bar % 4);
+    const float t0 = static_cast<float>(bar) * 4 * beat;
+    const float root = song.roots[c];
+    for (int b = 0; b < 4; ++b) {
+      const float t = t0 + static_cast<float>(b) * beat;
+      switch (song.feel) {
+        case Feel::Race:
+          w.Hit(t, 0.3f, 0.9f, 14.0f, 55.0f, noise);                  // kick
+          if (b % 2 == 1) w.Hit(t, 0.2f, 0.35f, 22.0f, 0.0f, noise);  // snare
+          w.Hit(t + beat * 0.5f, 0.05f, 0.12f, 90.0f, 0.0f, noise);   // hat
+          w.Tone(t, beat * 0.9f, Note(root), 0.45f, 3.0f, 0.5f);      // bass
+          w.Tone(t + beat * 0.5f, beat * 0.4f, Note(root + 12), 0.25f, 6.0f, 0.5f);
+          break;
+        case Feel::Rock:
+          if (b % 2 == 0) w.Hit(t, 0.3f, 0.95f, 12.0f, 50.0f, noise);
+          if (b == 1) w.Hit(t + beat * 0.5f, 0.25f, 0.6f, 14.0f, 50.0f, noise);
+          if (b % 2 == 1) w.Hit(t, 0.25f, 0.5f, 16.0f, 0.0f, noise);
+          for (float e : {0.0f, 0.5f}) {
+            w.Hit(t + beat * e, 0.04f, 0.1f, 110.0f, 0.0f, noise);
+            w.Square(t + beat * e, beat * 0.45f, Note(root), 0.3f, 4.0f);  // driving bass
+          }
+          break;
+        case Feel::Calm:
+          if (b == 0) w.Hit(t, 0.3f, 0.5f, 10.0f, 60.0f, noise);
+          w.Hit(t, 0.04f, 0.06f, 120.0f, 0.0f, noise);
+          if (b % 2 == 0) w.Tone(t, beat * 1.8f, Note(root), 0.4f, 1.5f, 0.3f);
+          for (int k = 0; k < 2; ++k) {  // an arpeggio of the chord
+            const float n = song.chords[c][static_cast<std::size_t>((b * 2 + k) % 3)];
+            w.Tone(t + beat * 0.5f * static_cast<float>(k), beat * 0.6f, Note(n), 0.16f, 4.0f,
+                   0.15f);
+          }
+          break;
+        case Feel::Disco:
+          w.Hit(t, 0.25f, 0.9f, 16.0f, 58.0f, noise);
+          if (b % 2 == 1) w.Hit(t, 0.2f, 0.4f, 20.0f, 0.0f, noise);
+          w.Hit(t + beat * 0.5f, 0.12f, 0.18f, 30.0f, 0.0f, noise);  // open hat
+          w.Tone(t, beat * 0.4f, Note(root), 0.4f, 5.0f, 0.5f);
+          w.Tone(t + beat * 0.5f, beat * 0.4f, Note(root + 12), 0.35f, 5.0f, 0.5f);
+          break;
+      }
     }
-    for (float n : kChords[c]) w.Tone(t0, 4 * kBeat, Note(n - 12), 0.09f, 0.6f, 0.2f, 0.08f);
+    const float pad = song.feel == Feel::Rock ? 0.07f : 0.09f;
+    for (float n : song.chords[c]) w.Tone(t0, 4 * beat, Note(n - 12), pad, 0.6f, 0.2f, 0.08f);
     if (bar >= 2) {
       for (int k = 0; k < 8; ++k) {
-        const float note = kTune[static_cast<std::size_t>((bar % 2) * 8 + k)];
-        w.Square(t0 + static_cast<float>(k) * kBeat * 0.5f, kBeat * 0.45f, Note(note), 0.12f, 5.0f);
+        const float note = song.tune[static_cast<std::size_t>((bar % 2) * 8 + k)];
+        if (song.feel == Feel::Calm) {
+          if (k % 2 == 0) w.Tone(t0 + k * beat * 0.5f, beat * 0.9f, Note(note), 0.14f, 2.5f, 0.2f);
+        } else {
+          w.Square(t0 + static_cast<float>(k) * beat * 0.5f, beat * 0.45f, Note(note), 0.12f, 5.0f);
+        }
       }
     }
   }
@@ -126,11 +166,77 @@ std::vector<float> Music() {
   return w.out;
 }
 
+// Am, F, C, G at 128 beats a minute.
+constexpr Song kRaceSong{128.0f,
+                         Feel::Race,
+                         {{{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}},
+                         {-24, -28, -21, -26},
+                         {12, 15, 19, 17, 15, 12, 10, 12, 8, 12, 15, 14, 12, 10, 7, 10}};
+// Em, C, G, D at 116: rock for the stunts.
+constexpr Song kStuntSong{116.0f,
+                          Feel::Rock,
+                          {{{-5, -2, 2}, {-9, -5, -2}, {-2, 2, 5}, {-7, -3, 0}}},
+                          {-29, -33, -26, -31},
+                          {7, 10, 14, 12, 10, 7, 5, 7, 3, 7, 10, 9, 7, 5, 2, 5}};
+// C, Am, F, G at 96: the menus.
+constexpr Song kMenuSong{96.0f,
+                         Feel::Calm,
+                         {{{3, 7, 10}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}}},
+                         {-21, -24, -28, -26},
+                         {15, 19, 22, 19, 12, 15, 19, 15, 8, 12, 15, 12, 10, 14, 17, 14}};
+// Dm, G, C, A at 124: the dance.
+constexpr Song kDanceSong{124.0f,
+                          Feel::Disco,
+                          {{{5, 8, 12}, {-2, 2, 5}, {3, 7, 10}, {0, 4, 7}}},
+                          {-19, -26, -21, -24},
+                          {17, 20, 24, 20, 17, 15, 14, 15, 12, 15, 19, 15, 12, 11, 12, 16}};
+
 }  // namespace
 
 std::vector<float> Sound::Render(const std::string& name) {
   Noise noise;
-  if (name == "raceMusic") return Music();
+  if (name == "raceMusic") return Music(kRaceSong);
+  if (name == "GPSound") return Music(kStuntSong);
+  if (name == "stuntMenuMusic") return Music(kMenuSong);
+  if (name == "Dancesound") return Music(kDanceSong);
+  if (name == "LevelCompleteSound") return Render("levelComplete");
+  if (name == "LevelFailsound") return Render("levelFailed");
+  if (name == "landing") {
+    // A heavy thud: a falling low tone under a burst of noise, and a rattle after.
+    Writer w(0.5f);
+    w.Hit(0.0f, 0.45f, 1.0f, 9.0f, 42.0f, noise);
+    w.Hit(0.0f, 0.12f, 0.3f, 35.0f, 0.0f, noise);
+    w.Hit(0.09f, 0.2f, 0.15f, 25.0f, 0.0f, noise);
+    w.Normalise(0.85f);
+    return w.out;
+  }
+  if (name == "crash") {
+    // Metal on the ground: noise and clanging partials that ring on.
+    Writer w(1.2f);
+    w.Hit(0.0f, 1.1f, 0.8f, 3.5f, 0.0f, noise);
+    w.Hit(0.0f, 0.4f, 0.8f, 8.0f, 50.0f, noise);
+    for (float f : {310.0f, 523.0f, 787.0f, 1190.0f}) w.Tone(0.0f, 1.0f, f, 0.18f, 4.0f, 0.0f);
+    w.Normalise(0.85f);
+    return w.out;
+  }
+  if (name == "barrierKnock") {
+    // A hollow plastic knock.
+    Writer w(0.25f);
+    w.Hit(0.0f, 0.03f, 0.4f, 150.0f, 0.0f, noise);
+    w.Tone(0.0f, 0.22f, 330.0f, 0.6f, 28.0f, 0.4f, 0.001f, -0.15f);
+    w.Tone(0.0f, 0.12f, 740.0f, 0.25f, 45.0f, 0.0f, 0.001f);
+    w.Normalise(0.75f);
+    return w.out;
+  }
+  if (name == "footballKick") {
+    // A boot on a ball: a short pop and a bounce.
+    Writer w(0.3f);
+    w.Hit(0.0f, 0.05f, 0.6f, 90.0f, 0.0f, noise);
+    w.Tone(0.0f, 0.12f, 150.0f, 0.7f, 30.0f, 0.2f, 0.001f, -0.3f);
+    w.Tone(0.18f, 0.08f, 170.0f, 0.25f, 40.0f, 0.2f, 0.001f);
+    w.Normalise(0.7f);
+    return w.out;
+  }
   if (name == "click" || name == "crossButton" || name == "settingsClick") {
     Writer w(0.08f);
     w.Hit(0.0f, 0.02f, 0.5f, 200.0f, 0.0f, noise);
@@ -242,7 +348,9 @@ Sound::Samples Sound::SamplesOf(const std::string& name) {
 
 void Sound::Play(const engine::AudioSource& source, const engine::AudioClip& clip) {
   if (device_ == 0) return;
-  const float gain = clip.name == "raceMusic" ? 0.35f : 0.6f;
+  const bool music =
+      clip.name == "raceMusic" || clip.name == "GPSound" || clip.name == "Dancesound";
+  const float gain = music ? 0.35f : 0.6f;
   Start(&source, SamplesOf(clip.name), gain * std::clamp(source.volume, 0.0f, 1.0f), true,
         source.loop);
 }
@@ -280,6 +388,65 @@ void Sound::SetEngine(bool running, float speedShare, bool nitro) {
   const float share = std::clamp(speedShare, 0.0f, 1.2f);
   enginePitch_ = 48.0f + 120.0f * share + (nitro ? 25.0f : 0.0f);
   engineGain_ = running ? 0.10f + 0.06f * share : 0.0f;
+  engineRough_ = 0.3f;
+}
+
+void Sound::SetLevelEngine(const EngineNote& note) {
+  const EngineVoice::Tone tone = EngineVoice::OfLevel(note);
+  enginePitch_ = tone.pitch;
+  engineGain_ = tone.gain;
+  engineRough_ = tone.roughness;
+}
+
+void Sound::Cue(const std::string& name, float strength) {
+  if (device_ == 0) return;
+  Start(&cueOwner_, SamplesOf(name), 0.7f * std::clamp(strength, 0.0f, 1.0f), false, false);
+}
+
+void Sound::SetMenuMusic(bool on) {
+  if (device_ == 0 || on == menuMusic_) return;
+  menuMusic_ = on;
+  if (on) {
+    Start(&menuOwner_, SamplesOf("stuntMenuMusic"), 0.3f, true, true);
+    return;
+  }
+  SDL_LockAudioDevice(device_);
+  for (Voice& v : voices_) {
+    if (v.live && v.owner == &menuOwner_) v.live = false;
+  }
+  SDL_UnlockAudioDevice(device_);
+}
+
+EngineVoice::Tone EngineVoice::OfLevel(const EngineNote& note) {
+  Tone t;
+  const float revs = std::clamp(note.wheelShare, 0.0f, 1.3f);
+  const float open = std::clamp(note.throttle, 0.0f, 1.0f);
+  t.pitch = 36.0f + 84.0f * revs + 26.0f * open + (note.nitro ? 14.0f : 0.0f);
+  t.gain = note.running ? 0.05f + 0.05f * revs + 0.09f * open : 0.0f;
+  t.roughness = 0.25f + 0.55f * open;
+  return t;
+}
+
+void EngineVoice::Render(float* out, int samples, const Tone& tone) {
+  for (int i = 0; i < samples; ++i) {
+    level_ += (tone.gain - level_) * 0.0005f;
+    freq_ += (tone.pitch - freq_) * 0.0008f;
+    rough_ += (tone.roughness - rough_) * 0.0005f;
+    if (level_ < 1e-4f) continue;
+    phase_ += freq_ / kRateF;
+    phase_ -= std::floor(phase_);
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    const float n = static_cast<float>(seed_) / 2147483648.0f - 1.0f;
+    noise_ += 0.05f * (n - noise_);
+    const float p = kTau * phase_;
+    // Each firing is a pulse: the growl is louder on the pulse, and rougher with the load.
+    const float pulse = 0.6f + 0.4f * std::sin(p);
+    const float x = 0.6f * std::sin(p) + 0.35f * std::sin(2 * p) + 0.2f * std::sin(3 * p + 0.5f) +
+                    0.12f * rough_ * std::sin(5 * p) + 2.2f * rough_ * pulse * noise_;
+    out[i] += level_ * x;
+  }
 }
 
 void Sound::ToggleMuted() {
@@ -330,24 +497,7 @@ void Sound::Mix(float* out, int samples) {
       out[i] += v.gain * s[v.at++];
     }
   }
-  // The engine: a growl of a few harmonics over filtered noise, gliding to its pitch.
-  const float pitch = enginePitch_.load(), gain = engineGain_.load();
-  for (int i = 0; i < samples; ++i) {
-    engineLevel_ += (gain - engineLevel_) * 0.0005f;
-    engineFreq_ += (pitch - engineFreq_) * 0.0008f;
-    if (engineLevel_ < 1e-4f) continue;
-    enginePhase_ += engineFreq_ / kRateF;
-    enginePhase_ -= std::floor(enginePhase_);
-    noiseSeed_ ^= noiseSeed_ << 13;
-    noiseSeed_ ^= noiseSeed_ >> 17;
-    noiseSeed_ ^= noiseSeed_ << 5;
-    const float n = static_cast<float>(noiseSeed_) / 2147483648.0f - 1.0f;
-    engineNoise_ += 0.05f * (n - engineNoise_);
-    const float p = kTau * enginePhase_;
-    const float x = 0.6f * std::sin(p) + 0.35f * std::sin(2 * p) + 0.2f * std::sin(3 * p + 0.5f) +
-                    0.12f * std::sin(5 * p) + 0.8f * engineNoise_;
-    out[i] += engineLevel_ * x;
-  }
+  engine_.Render(out, samples, {enginePitch_.load(), engineGain_.load(), engineRough_.load()});
   const bool quiet = muted_.load();
   for (int i = 0; i < samples; ++i) out[i] = quiet ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/level_view.h"
 #include "app/window/pictures.h"
+#include "app/window/stunt_pictures.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "race/speed_meter.h"
+#include "stuntphysics/bus.h"
+#include "stuntphysics/controls.h"
 
 namespace app::window {
 namespace {
@@ -75,8 +79,26 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   const bool button = p.ownButton();
   const bool live = !button || w.button->interactable;
   bool captionIsIcon = false;
+  const bool lockBadge = !button && Live(w.image) && w.image->sprite == "lock" && !p.panel &&
+                         rc.w < 200.0f * scale_ && Live(w.text);
   if (button) {
-    DrawButton(canvas, p);
+    if (p.pedal != 0) {
+      const stunt::Controls pressed = stunt::WithKeys(stunt::Controls::Player());
+      DrawPedal(paint, rc, p.pedal == 1,
+                p.pedal == 1 ? pressed.throttle > 0.0f : pressed.brake > 0.0f);
+    } else {
+      DrawButton(canvas, p);
+    }
+    if (p.environment != 0) {
+      // The chooser's buttons show the sky they stand for, the name along the bottom.
+      const float inset = 8.0f * scale_;
+      const Rect view{rc.x + inset, rc.y + inset, rc.w - 2 * inset, rc.h * 0.62f};
+      const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y),
+                          static_cast<int>(view.w), static_cast<int>(view.h)};
+      SDL_RenderSetClipRect(canvas.renderer, &clip);
+      LevelView::DrawPreview(paint, view, p.environment);
+      SDL_RenderSetClipRect(canvas.renderer, nullptr);
+    }
     // Captions that are signs are drawn as icons.
     if (Live(w.text)) {
       const std::string& t = w.text->text;
@@ -95,10 +117,29 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
     }
   } else if (Live(w.image)) {
     const SDL_Color c = ToSdl(w.image->color);
-    if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc)) {
+    if (lockBadge) {
+      // A lock on a card: a light veil and a badge in its corner, so the card's number
+      // still reads through, and the caption along the bottom.
+      paint.FillRounded(rc, std::min(rc.h * 0.3f, 14.0f * scale_), {8, 10, 16, 120});
+      const float side = rc.h * 0.42f;
+      DrawLock(paint, {rc.right() - side - 4.0f * scale_, rc.y + 4.0f * scale_, side, side});
+    } else if (!w.image->sprite.empty() && DrawPicture(canvas, w.image->sprite, rc, c)) {
       // a named picture
-    } else if (const Rect safe = layout_.safeArea();
-               p.panel && rc.w >= safe.w * 0.94f && rc.h >= safe.h * 0.94f) {
+    } else if (p.panel && p.wholeScreen && canvas.overWorld) {
+      // A dialog over a level: the level dimmed behind a card round where its content stands
+      // (beside the rectangle's place, when it keeps one).
+      paint.Fill(rc, {6, 8, 16, 150});
+      const Rect& area = p.content;
+      const float width = std::min(840.0f * scale_, area.w - 12.0f * scale_);
+      const Rect card{area.cx() - width * 0.5f, area.y + area.h * 0.1f, width, area.h * 0.74f};
+      const float radius = 22.0f * scale_;
+      paint.FillRounded({card.x + 5 * scale_, card.y + 8 * scale_, card.w, card.h}, radius,
+                        {0, 0, 0, 120});
+      paint.FillRounded(card, radius, {70, 100, 160, 255});
+      paint.FillRounded(
+          {card.x + 3 * scale_, card.y + 3 * scale_, card.w - 6 * scale_, card.h - 6 * scale_},
+          radius, {34, 52, 92, 255});
+    } else if (p.panel && p.wholeScreen) {
       // A whole screen: the game's backdrop under a veil of the panel's colour. It hides
       // what is behind it as any card does.
       const SDL_Rect clip{static_cast<int>(rc.x), static_cast<int>(rc.y),
@@ -147,16 +188,20 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
   if (Live(w.text) && !captionIsIcon && !w.text->text.empty()) {
     // Captions keep clear of the button's rounded ends.
     const float pad = button ? std::min(10.0f * scale_, rc.w * 0.1f) : 0.0f;
-    const Rect box{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
+    const Rect box =
+        lockBadge
+            ? Rect{rc.x + 6.0f * scale_, rc.y + rc.h * 0.7f, rc.w - 12.0f * scale_, rc.h * 0.28f}
+        : p.environment != 0 ? Rect{rc.x + pad, rc.y + rc.h * 0.66f, rc.w - 2 * pad, rc.h * 0.3f}
+                             : Rect{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
     if (w.text->fontSize >= 26 || canvas.overWorld) {
       // Titles, and anything over the busy ground of a race, stand out with a shadow.
       const float d = 2.0f * scale_;
-      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), {0, 0, 0, 150},
-                     {box.x + d, box.y + d, box.w, box.h});
+      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f),
+                     {0, 0, 0, 150}, {box.x + d, box.y + d, box.w, box.h});
     }
-    const TextCache::Entry* e =
-        canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize), ink, box);
+    const int px = canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f);
+    const TextCache::Entry* e = canvas.LabelIn(w.text->text, px, ink, box);
     if (e != nullptr) {
       p.textRect = {box.cx() - static_cast<float>(e->w) * 0.5f,
                     box.cy() - static_cast<float>(e->h) * 0.5f, static_cast<float>(e->w),

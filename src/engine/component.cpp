@@ -1,7 +1,7 @@
 #include "engine/component.h"
 
-#include "engine/engine.h"
 #include "engine/gameobject.h"
+#include "engine/object_store.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ const std::string& Component::objectName() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (gameObject_ != nullptr) gameObject_->engine().Refresh(*this);
+  if (gameObject_ != nullptr) gameObject_->store().Refresh(*this);
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ class Component {
 
  private:
   friend class GameObject;
-  friend class Engine;
+  friend class ObjectStore;
   friend class Behaviour;
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;
@@ -61,7 +61,7 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
   friend class GameObject;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-
 namespace engine {
 namespace {
 // Real time is measured in whole ticks; sums of frame lengths like 1/144 land a hair short
@@ -22,12 +20,6 @@ int FixedStepClock::Advance(double realSeconds) {
     ++due;
   }
   if (due == maxSteps_ && pending_ >= step_) pending_ = 0.0;  // a stall: drop the backlog
-  return due;
-}
-
-int FixedStepClock::Run(Engine& engine, double realSeconds) {
-  const int due = Advance(realSeconds);
-  for (int i = 0; i < due; ++i) engine.Step(step_);
   return due;
 }
 

@@ -2,8 +2,6 @@
 
 namespace engine {
 
-class Engine;
-
 // Turns the real time that passes between displayed frames into whole game frames of one
 // fixed length, so the game runs at the same speed whatever the display's rate. What is
 // left over waits for the next call. After a long stall (a debugger, a dragged window) at
@@ -14,8 +12,13 @@ class FixedStepClock {
 
   // Frames due after `realSeconds` more of real time.
   int Advance(double realSeconds);
-  // Runs the frames due on `engine`; returns how many ran.
-  int Run(Engine& engine, double realSeconds);
+  // Runs the frames due on `engine` (anything with Step(seconds)); returns how many ran.
+  template <class Stepped>
+  int Run(Stepped& engine, double realSeconds) {
+    const int due = Advance(realSeconds);
+    for (int i = 0; i < due; ++i) engine.Step(step_);
+    return due;
+  }
   void Reset() { pending_ = 0.0; }
 
   double stepSeconds() const { return step_; }

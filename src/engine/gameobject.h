@@ -14,11 +14,12 @@
 namespace engine {
 
 class Engine;
+class ObjectStore;
 
 // A scene object: a name, a tag, an active flag, a transform and components.
 class GameObject {
  public:
-  GameObject(Engine& engine, std::string name, std::uint64_t id);
+  GameObject(ObjectStore& store, Engine& engine, std::string name, std::uint64_t id);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -30,10 +31,14 @@ class GameObject {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Engine& engine() const { return *engine_; }
+  // The part of the engine that keeps this object and runs its life.
+  ObjectStore& store() const { return *store_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // Destroy() asked: gone at the end of the frame.
+  bool destroying() const { return destroying_; }
 
   // The names of the parents and this one, joined by "/".
   std::string Path() const;
@@ -80,10 +85,11 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
 
+  ObjectStore* store_;
   Engine* engine_;
   std::uint64_t id_;
   Transform transform_;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/gameobject.h"
+#include "engine/object_store.h"
 
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
-  const std::uint64_t stamp = gameObject().engine().structureStamp();
+  const std::uint64_t stamp = gameObject().store().structureStamp();
   if (bodyStamp_ == stamp) return body_;
   body_ = nullptr;
   for (const Transform* t = &transform(); t != nullptr && body_ == nullptr; t = t->parent()) {

@@ -42,11 +42,16 @@ class Collider : public Behaviour {
   explicit Collider(Shape shape) : shape_(shape) { collider_ = this; }
 
  private:
-  friend class Engine;
+  friend class PhysicsWorld;
   Shape shape_ = Shape::None;
   std::uint64_t colliderId_ = 0;
+  int livePlace_ = -1;  // in the physics world's list of live volumes
   mutable Rigidbody* body_ = nullptr;
   mutable std::uint64_t bodyStamp_ = 0;  // the scene's structure when `body_` was found
+  // The member of the ground grid that carries `memberBody_`, as of that grid's membership.
+  mutable int member_ = -1;
+  mutable const Rigidbody* memberBody_ = nullptr;
+  mutable std::uint64_t memberVersion_ = 0;
 };
 
 class BoxCollider : public Collider {

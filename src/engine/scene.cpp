@@ -1,8 +1,9 @@
 #include "engine/scene.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
-#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -19,42 +20,53 @@ int BuildList::IndexOf(std::string_view name) const {
   return -1;
 }
 
-namespace {
+bool SceneLoader::InList(int buildIndex) const {
+  if (buildIndex >= 0 && buildIndex < buildList_.size()) return true;
+  Log::Error(fmt::format("Scene at build position {} cannot be loaded: the build list has {}",
+                         buildIndex, buildList_.size()));
+  return false;
+}
 
-int IndexOrReport(std::string_view name) {
-  int index = Engine::Get().buildList().IndexOf(name);
-  if (index < 0) {
-    Log::Error(fmt::format("Scene '{}' cannot be loaded: it is not in the build list", name));
+bool SceneLoader::RequestLoad(int buildIndex) {
+  if (!InList(buildIndex)) return false;
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::RequestLoadAsync(int buildIndex) {
+  if (!InList(buildIndex)) return nullptr;
+  auto op = std::make_shared<AsyncOperation>();
+  op->buildIndex_ = buildIndex;
+  pendingAsync_ = op;
+  return op;
+}
+
+int SceneLoader::Due() {
+  entering_.reset();  // one whose scene failed to build never finishes
+  if (pendingLoad_ >= 0) {
+    const int index = pendingLoad_;
+    pendingLoad_ = -1;
+    return index;
   }
-  return index;
+  if (!pendingAsync_) return -1;
+  AsyncOperation& op = *pendingAsync_;
+  ++op.framesElapsed_;
+  const int frames = std::max(1, asyncLoadFrames_);
+  op.progress_ = std::min(0.9f, 0.9f * static_cast<float>(op.framesElapsed_) / frames);
+  if (op.framesElapsed_ < frames || !op.allowSceneActivation) return -1;
+  entering_ = std::move(pendingAsync_);
+  return entering_->buildIndex_;
 }
 
-}  // namespace
-
-bool SceneManager::LoadScene(std::string_view name) {
-  int index = IndexOrReport(name);
-  return index >= 0 && Engine::Get().RequestLoad(index);
+void SceneLoader::Enter(int buildIndex) {
+  activeScene_ = {buildList_.NameAt(buildIndex), buildIndex};
 }
 
-bool SceneManager::LoadScene(int buildIndex) {
-  return Engine::Get().RequestLoad(buildIndex);
-}
-
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-  int index = IndexOrReport(name);
-  return index >= 0 ? Engine::Get().RequestLoadAsync(index) : nullptr;
-}
-
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return Engine::Get().RequestLoadAsync(buildIndex);
-}
-
-const SceneInfo& SceneManager::GetActiveScene() {
-  return Engine::Get().activeScene();
-}
-
-int SceneManager::sceneCountInBuildSettings() {
-  return Engine::Get().buildList().size();
+void SceneLoader::Entered() {
+  if (!entering_) return;
+  entering_->progress_ = 1.0f;
+  entering_->done_ = true;
+  entering_.reset();
 }
 
 }  // namespace engine

@@ -44,14 +44,45 @@ class AsyncOperation {
   bool allowSceneActivation = true;
 
  private:
-  friend class Engine;
+  friend class SceneLoader;
   int buildIndex_ = -1;
   int framesElapsed_ = 0;
   float progress_ = 0.0f;
   bool done_ = false;
 };
 
-// Scene loading as the controllers call it.
+// The build list, the scene running and the load asked for. The engine asks at the start of
+// each frame which scene to switch to: an immediate load wins over an asynchronous one.
+class SceneLoader {
+ public:
+  explicit SceneLoader(int asyncLoadFrames) : asyncLoadFrames_(asyncLoadFrames) {}
+
+  BuildList& buildList() { return buildList_; }
+  const SceneInfo& activeScene() const { return activeScene_; }
+  int asyncLoadFrames() const { return asyncLoadFrames_; }
+
+  bool RequestLoad(int buildIndex);
+  std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
+
+  // The build position to switch to in this frame, or -1; moves an asynchronous load on.
+  int Due();
+  // The scene at `buildIndex` is the running one from now on.
+  void Enter(int buildIndex);
+  // After the switch: an asynchronous load that made it is done.
+  void Entered();
+
+ private:
+  bool InList(int buildIndex) const;
+
+  BuildList buildList_;
+  SceneInfo activeScene_;
+  int asyncLoadFrames_;
+  int pendingLoad_ = -1;
+  std::shared_ptr<AsyncOperation> pendingAsync_;
+  std::shared_ptr<AsyncOperation> entering_;
+};
+
+// Scene loading as the controllers call it, on the running engine.
 class SceneManager {
  public:
   static bool LoadScene(std::string_view name);

@@ -72,12 +72,12 @@ class Script : public Behaviour {
   bool started() const { return started_; }
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
   void Idle(TickHook hook);
   bool started_ = false;
   bool startQueued_ = false;
   std::uint8_t idleHooks_ = 0;  // one bit per TickHook
-  std::size_t slot_ = 0;        // place in the engine's list of scripts
+  std::size_t slot_ = 0;        // place in the object store's list of scripts
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/engine.h"
 #include "engine/gameobject.h"
+#include "engine/object_store.h"
 
 namespace engine {
 
@@ -223,7 +223,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }
-  owner_->engine().HierarchyChanged(*owner_);
+  owner_->store().HierarchyChanged(*owner_);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -117,7 +117,8 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
 
  private:
-  friend class Engine;
+  friend class ObjectStore;
+  friend class PhysicsWorld;
   // Marks this transform and everything below it for recomputing. A stale transform's
   // children are stale too, so the walk stops at the first one already marked.
   void Moved() {

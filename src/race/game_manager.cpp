@@ -17,6 +17,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "gamestate/cash.h"
+#include "gamestate/race_setup.h"
 #include "gamestate/race_state.h"
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
@@ -39,10 +40,6 @@ constexpr int kNoBestLap = 100000;
 constexpr int kLapTableSize = gamestate::RaceParameters::kMaxLaps + 1;
 constexpr double kTickSeconds = 0.01;
 constexpr std::string_view kNoTime = "--:--:--";
-// Compared as views: the lengths differ, so most comparisons end there.
-constexpr std::string_view kKnockout = "knockout";
-constexpr std::string_view kElimination = "elimination";
-constexpr std::string_view kCheckpoint = "checkpoint";
 
 engine::Text* ChildLabel(engine::GameObject* object, int child) {
   if (object == nullptr || object->transform().childCount() <= child) return nullptr;
@@ -64,10 +61,6 @@ void Cue(void (AudioScript::*cue)()) {
 
 void ShowInterstitial() {
   if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
-}
-
-bool TimesAreCountdowns(std::string_view raceType) {
-  return raceType == "elimination" || raceType == "checkpoint";
 }
 
 }  // namespace
@@ -95,6 +88,7 @@ void GameManager::OnEnable() {
   }
   trackNo = gamestate::RaceParameters::trackNo - 1;
   raceType = gamestate::RaceParameters::raceType;
+  rule_ = &RaceRule::Of(raceType);
   lapToComplete = gamestate::RaceParameters::laps;
   opponentBuses = gamestate::RaceParameters::opponents;
   DifficulityLevel = gamestate::RaceParameters::difficulitylevel;
@@ -183,24 +177,7 @@ void GameManager::Start() {
   if (lapsOutOf != nullptr) lapsOutOf->Format("Lap {}/{}", counter_->lap, lapToComplete);
 
   SetTheEnvir();
-
-  if (raceType == "elimination") {
-    ten_msecs = 59;
-    mint = 0;
-    sec = 29;
-  } else if (raceType == "checkpoint") {
-    ten_msecs = 59;
-    mint = 0;
-    sec = 34;
-    for (int k = 0; k < opponentBuses; ++k) {
-      OpponentCars[k]->GetComponent<vehicle::AIDriver>()->checkpointAllowance =
-          ten_msecs + sec * 100;
-    }
-  } else {
-    mint = 0;
-    sec = 0;
-    ten_msecs = 0;
-  }
+  rule_->SetClock(*this);
   if (timeTxt != nullptr) timeTxt->Format("TIME 00:{}:{}", sec, ten_msecs);
   ready_ = true;
 }
@@ -298,20 +275,10 @@ void GameManager::Update() {
     positionShown_.Show(*positionOutOf, FMT_COMPILE("Pos {}/{}"),
                         static_cast<int>(slot - position_cars.begin()) + 1, opponentBuses + 1);
   }
-  if (!islastBusKnocked && raceType == kKnockout) {
-    KnockOutLAstVehicle();
-    engine::Log::Info("KnockOut");
-    islastBusKnocked = true;
-  }
+  rule_->EveryFrame(*this);
   if (isGameStarted && isTimecounted) {
     isTimecounted = false;
-    if (raceType == kElimination) {
-      StartCoroutine(TimeCounterForElimination());
-    } else if (raceType == kCheckpoint) {
-      StartCoroutine(TimeCounterForcheckpoint());
-    } else {
-      StartCoroutine(TimeCounter());
-    }
+    StartCoroutine(TimeCounter());
   }
 }
 
@@ -370,13 +337,6 @@ void GameManager::KnockOutLAstVehicle() {
   if (player_->gameObject().activeInHierarchy()) HideMarkerOf(bus);
 }
 
-void GameManager::KnockoutBookkeeping(int lapCount) {
-  if (lapsDoneByanyBus < lapCount && raceType == kKnockout) {
-    ++lapsDoneByanyBus;
-    islastBusKnocked = false;
-  }
-}
-
 int GameManager::LapTime(const int* table, int lap, int clockTicks) {
   int before = 0;
   for (int n = 0; n < lap; ++n) before += table[n];
@@ -385,7 +345,7 @@ int GameManager::LapTime(const int* table, int lap, int clockTicks) {
 
 void GameManager::AILapHook(vehicle::AIDriver& driver) {
   const int ticks = ClockTicks();
-  KnockoutBookkeeping(driver.lap);
+  rule_->LapCompleted(*this, driver.lap);
   // The table has room for three laps; later laps are not timed.
   if (driver.lap < kLapTableSize) {
     driver.b_time[driver.lap] = LapTime(driver.b_time.data(), driver.lap, ticks);
@@ -395,94 +355,11 @@ void GameManager::AILapHook(vehicle::AIDriver& driver) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The clocks: one tick per routine
+// The clock: one tick per routine
 
 engine::Routine GameManager::TimeCounter() {
   co_await engine::WaitForSeconds{kTickSeconds};
-  ++ten_msecs;
-  if (ten_msecs >= 60) {
-    ten_msecs = 0;
-    ++sec;
-    if (sec >= 60) {
-      sec = 0;
-      ++mint;
-    }
-  }
-  if (timeTxt != nullptr) {
-    WriteLabel(*timeTxt, FMT_COMPILE("CURRENT {}{}{}:{}"), mint, sec < 10 ? ":0" : ":", sec,
-               ten_msecs);
-  }
-  isTimecounted = true;
-}
-
-void GameManager::CountDownTick() {
-  --ten_msecs;
-  if (ten_msecs <= 0) {
-    ten_msecs = 59;
-    --sec;
-    if (sec == 10) Cue(&AudioScript::Playten_secBacksound);
-  }
-}
-
-void GameManager::WriteCountdownClock() {
-  if (timeTxt != nullptr) {
-    WriteLabel(*timeTxt, FMT_COMPILE("TIME {}{}{}:{}"), mint, sec < 10 ? ":0" : ":", sec,
-               ten_msecs);
-  }
-}
-
-engine::Routine GameManager::TimeCounterForElimination() {
-  co_await engine::WaitForSeconds{kTickSeconds};
-  CountDownTick();
-  if (sec < 0) {
-    ++lapsDoneByanyBus;
-    KnockOutLAstVehicle();
-    if (position_cars.size() > 1 && position_cars[1]->gameObject().activeInHierarchy()) {
-      ten_msecs = 59;
-      sec = 29;
-    } else {
-      player_->Freeze();
-      isGameStarted = false;
-      sec = 0;
-      ten_msecs = 0;
-      StartCoroutine(wait());
-    }
-  }
-  WriteCountdownClock();
-  isTimecounted = true;
-}
-
-engine::Routine GameManager::TimeCounterForcheckpoint() {
-  co_await engine::WaitForSeconds{kTickSeconds};
-  CountDownTick();
-  for (int j = 0; j <= opponentBuses; ++j) {
-    vehicle::VehicleController& bus = *position_cars[j];
-    if (&bus == player_) continue;
-    vehicle::AIDriver& driver = *bus.aiDriver();
-    driver.checkpointAllowance -= 1;
-    if (driver.checkpointAllowance < 1 && bus.gameObject().activeInHierarchy()) {
-      if (message_ != nullptr) {
-        message_->Format("{} KNOCKOUT!", bus.displayName);
-        updateText->SetActive(true);
-      }
-      bus.gameObject().SetActive(false);
-      const int row = opponentBuses - lapsDoneByanyBus;
-      if (row >= 0 && row < static_cast<int>(positionImages.size())) {
-        positionImages[row]->SetActive(false);
-      }
-      ++lapsDoneByanyBus;
-      HideMarkerOf(bus);
-    }
-  }
-  if (sec <= 0) {
-    ShowMessage("YOU KNOCKOUT!");
-    player_->Freeze();
-    isGameStarted = false;
-    sec = 0;
-    ten_msecs = 0;
-    LevelFailedFunction();
-  }
-  WriteCountdownClock();
+  rule_->Tick(*this);
   isTimecounted = true;
 }
 
@@ -514,7 +391,7 @@ void GameManager::LevelCompleteFunction() {
     engine::Settings::SetInt(progress::kUnlockedLevel, progress::SaturatingAdd(unlocked, 1));
   }
 
-  const bool countdown = TimesAreCountdowns(raceType);
+  const bool countdown = rule_->CountsDown();
   int playerSlot = 0;
   for (std::size_t i = 0; i < position_cars.size(); ++i) {
     vehicle::VehicleController& bus = *position_cars[i];
@@ -583,7 +460,7 @@ void GameManager::LevelFailedFunction() {
   Show(bgSound, false);
   isfailed = true;
   Show(failedPanel, true);
-  if (TimesAreCountdowns(raceType) && failedText != nullptr) {
+  if (rule_->CountsDown() && failedText != nullptr) {
     failedText->SetText("TIMED OUT");
     SetChildLabel(&failedText->gameObject(), 0, "YOU RAN OUT OF TIME!");
   }
@@ -620,7 +497,7 @@ void GameManager::RetryButton() {
   ShowInterstitial();
   Cue(&AudioScript::PlayClickSound);
   Show(loading, true);
-  Wait("mode1");
+  Wait(std::string(gamestate::kRaceScene));
 }
 
 void GameManager::NextButton() {

@@ -8,6 +8,7 @@
 #include "engine/script.h"
 #include "engine/script_info.h"
 #include "race/label_text.h"
+#include "race/race_rules.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,7 @@ class WaypointsCounter;
 class trackinfo;
 
 // The race controller of the race scene: sets up the race from the race parameters, runs
-// the clock, ranks the buses, applies the race type's rules and shows and pays the result.
+// the clock, ranks the buses, applies the race type's rule and shows and pays the result.
 class GameManager : public engine::Script {
  public:
   // What a scene file may set and press.
@@ -103,10 +104,14 @@ class GameManager : public engine::Script {
   // Standings and rules.
   void CheckBusPosition();
   void KnockOutLAstVehicle();
+  // Hides the map marker of an opponent's bus.
+  void HideMarkerOf(const vehicle::VehicleController& bus);
   // Run by each opponent's AI driver after its lap count went up.
   void AILapHook(vehicle::AIDriver& driver);
 
   // Results.
+  // Waits 3 seconds, then the result.
+  engine::Routine wait();
   void LevelCompleteFunction();
   void LevelFailedFunction();
   void DoubleTheReward();
@@ -126,6 +131,8 @@ class GameManager : public engine::Script {
   vehicle::VehicleController* playerBus() const { return player_; }
   WaypointsCounter* playerCounter() const { return counter_; }
   bool ready() const { return ready_; }
+  // The rule of the race type, taken with the race parameters.
+  const RaceRule& rule() const { return *rule_; }
 
  protected:
   void OnEnable() override;
@@ -136,26 +143,20 @@ class GameManager : public engine::Script {
 
  private:
   engine::Routine BusCameraconfig();
+  // One tick of the clock: a 0.01 s wait, then the rule's tick.
   engine::Routine TimeCounter();
-  engine::Routine TimeCounterForElimination();
-  engine::Routine TimeCounterForcheckpoint();
-  engine::Routine wait();
   void Wait(std::string sceneName);
 
   // The scene holds what the race parameters ask for; false (with a log line) when not.
   bool SceneFits(int storedVehicle);
-  // Counting down: one tick off, a new second at 59; the ten-seconds cue at 10.
-  void CountDownTick();
-  void WriteCountdownClock();
   int OpponentIndexOf(const vehicle::VehicleController& bus) const;
-  void HideMarkerOf(const vehicle::VehicleController& bus);
   void ClearNitro();
-  void KnockoutBookkeeping(int lapCount);
   static int LapTime(const int* table, int lap, int clockTicks);
 
   NumbersLabel<int, int> positionShown_;  // the player's place of how many
   vehicle::VehicleController* player_ = nullptr;
   WaypointsCounter* counter_ = nullptr;
+  const RaceRule* rule_ = &RaceRule::Of(raceType);
   engine::Text* message_ = nullptr;
   AdManager* rewardSource_ = nullptr;
   int rewardListener_ = 0;

@@ -58,10 +58,7 @@ void WaypointsCounter::increaseOverAllLap() {
     }
   }
   const int clock = gm->ClockTicks();
-  if (gm->lapsDoneByanyBus < lap && gm->raceType == "knockout") {
-    ++gm->lapsDoneByanyBus;
-    gm->islastBusKnocked = false;
-  }
+  gm->rule().LapCompleted(*gm, lap);
   if (gm->lapToComplete == lap + 1) {
     gm->ShowMessage("FINAL LAP");
     Cue(&AudioScript::PlayfinallapSound);
@@ -78,11 +75,7 @@ void WaypointsCounter::increaseOverAllLap() {
 
 void WaypointsCounter::OnTriggerEnter(engine::Collider& other) {
   if (other.tag() != "checkpoint") return;
-  if (gm != nullptr && gm->raceType == "checkpoint") {
-    other.gameObject().SetActive(false);
-    gm->ShowMessage("+00:15:00");
-    gm->sec += 15;
-  }
+  if (gm != nullptr) gm->rule().GatePassed(*gm, other.gameObject());
   Cue(&AudioScript::PlayCheckpointSound);
   other.gameObject().SetActive(false);
   // The gate's effect starts over.

@@ -7,13 +7,13 @@
 #include "vehicle/driving.h"
 
 namespace engine {
+class GroundGrid;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace vehicle {
 
 class AIDriver;
-class BusGrid;
 class WaypointRoute;
 
 // The bus itself: a kinematic model on the ground plane, moved every physics step. It takes
@@ -94,7 +94,6 @@ class VehicleController : public engine::Script {
   engine::Rigidbody* Body();
   DriveCommand Command();
   void Move(const DriveCommand& command, float dt);
-  friend class BusGrid;
   // Pushes this bus and every other solid bus it overlaps apart (bus_contacts.cpp).
   void ResolveContacts();
   // For a bus within reach of this one (as their filed places tell); `ra` and `rb` are the
@@ -123,8 +122,8 @@ class VehicleController : public engine::Script {
   mutable engine::quat facingOf_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable engine::vec2 facing_{0.0f};
   mutable bool facingKnown_ = false;
-  // The buses of the engine this bus was made in, and this bus's place among them.
-  BusGrid* grid_ = nullptr;
+  // The ground grid of the engine this bus was made in, and this bus's place in it.
+  engine::GroundGrid* grid_ = nullptr;
   int gridSlot_ = -1;
   AIDriver* ai_ = nullptr;
   engine::Rigidbody* body_ = nullptr;

@@ -44,6 +44,27 @@ TEST_F(RaceCommandsTest, RaceSetsEveryParameterAndRefusesAnyBadWordWhole) {
   }
 }
 
+TEST_F(RaceCommandsTest, RaceChangesOnlyTheKeysGivenAndLeavesTheStoredBus) {
+  engine::Settings::SetInt(progress::kSelectedVehicle, 4);
+  ASSERT_EQ(Run("race trackNo=3 mode=2 laps=2 opponents=5 levelReward=900 raceType=checkpoint "
+                "difficulitylevel=Medium")
+                .status,
+            Status::Ok);
+  ASSERT_EQ(Run("race laps=1 raceType=elimination").status, Status::Ok);
+  EXPECT_EQ(ModeSelection::trackNo, 3);
+  EXPECT_EQ(ModeSelection::mode, 2);
+  EXPECT_EQ(ModeSelection::laps, 1);
+  EXPECT_EQ(ModeSelection::opponents, 5);
+  EXPECT_EQ(ModeSelection::levelReward, 900);
+  EXPECT_EQ(ModeSelection::raceType, "elimination");
+  EXPECT_EQ(ModeSelection::difficulitylevel, "Medium");
+  // The command has no key for the bus: the showroom's choice stands.
+  EXPECT_EQ(engine::Settings::GetInt(progress::kSelectedVehicle), 4);
+  engine::Settings::SetInt(progress::kSelectedVehicle, 6);
+  ASSERT_EQ(Run("race opponents=2").status, Status::Ok);
+  EXPECT_EQ(engine::Settings::GetInt(progress::kSelectedVehicle), 6);
+}
+
 TEST_F(RaceCommandsTest, DriveTakesThePlayersBusRoundTheRoute) {
   app::Outcome none = Run("drive on");
   EXPECT_EQ(none.status, Status::CannotRun);

@@ -61,10 +61,7 @@ TEST_F(RaceDataTest, BadDataStopsTheSceneWithOneLineNamingFileAndField) {
     engine::LogCapture log;
     {
       app::Game game(Options(1, dir_));
-      ModeSelection::trackNo = 1;
-      ModeSelection::laps = 1;
-      ModeSelection::opponents = 1;
-      engine::SceneManager::LoadScene("mode1");
+      gamestate::LoadRace({});
       game.engine().RunFrames(2);
       int lines = 0;
       for (const std::string& line : log.Lines()) {

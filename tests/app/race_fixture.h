@@ -20,6 +20,7 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "frontend/opponentselection_script.h"
+#include "gamestate/race_setup.h"
 #include "progress/keys.h"
 #include "race/game_manager.h"
 #include "race/trackinfo.h"
@@ -30,16 +31,7 @@
 
 namespace race_test {
 
-struct RaceSetup {
-  int trackNo = 1;
-  int mode = 1;
-  int laps = 1;
-  int opponents = 1;
-  int levelReward = 500;
-  std::string raceType = "circuit";
-  std::string difficulty = "Easy";
-  int vehicle = 1;  // stored "SelectedVehicle"
-};
+using RaceSetup = gamestate::RaceSetup;
 
 // Counts the one-shots of each clip.
 class CueRecorder : public engine::AudioBackend {
@@ -94,17 +86,9 @@ class RaceTest : public ::testing::Test {
   engine::Engine& engine() { return game_.engine(); }
   app::Game& game() { return game_; }
 
-  // Writes the race parameters and loads the race; the lineup is up afterwards.
+  // Loads the race of a setup; the lineup is up afterwards.
   GameManager& StartRace(const RaceSetup& s) {
-    ModeSelection::trackNo = s.trackNo;
-    ModeSelection::mode = s.mode;
-    ModeSelection::laps = s.laps;
-    ModeSelection::opponents = s.opponents;
-    ModeSelection::levelReward = s.levelReward;
-    ModeSelection::raceType = s.raceType;
-    ModeSelection::difficulitylevel = s.difficulty;
-    engine::Settings::SetInt(progress::kSelectedVehicle, s.vehicle);
-    engine::SceneManager::LoadScene("mode1");
+    EXPECT_TRUE(gamestate::LoadRace(s));
     Frames(2);
     return gm();
   }

@@ -1,5 +1,6 @@
-// Trigger contacts: every pair the sweep reports is checked against a test of every pair on
-// its own, over scenes laid out the hard way for a sweep (a long queue, a crowd on one spot).
+// Trigger contacts: every pair the sweep and the ground grid report is checked against a test
+// of every pair on its own, over scenes laid out the hard way for a sweep (a long queue, a
+// crowd on one spot) and with bodies that file their places in the grid, some of them late.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ground_grid.h"
 #include "engine/physics.h"
 #include "engine/script.h"
 
@@ -25,6 +27,29 @@ class Ear : public Script {
  public:
   void OnTriggerEnter(Collider& other) override { heard->insert({&gameObject(), &other, 'e'}); }
   void OnTriggerExit(Collider& other) override { heard->insert({&gameObject(), &other, 'x'}); }
+};
+
+// A body that files its object's place in the ground grid each step, as a bus does; one that
+// stops telling leaves a stale place there while it is moved on.
+class Filer : public Script {
+ public:
+  void Join(GroundGrid& grid) {
+    grid_ = &grid;
+    grid.Join(*this, slot_, this);
+  }
+  ~Filer() override {
+    if (grid_ != nullptr) grid_->Leave(slot_);
+  }
+  void FixedUpdate() override {
+    if (!keepsTelling) return;
+    const vec3 p = transform().position();
+    grid_->File(slot_, {p.x, p.z}, 0.0f, true);
+  }
+  bool keepsTelling = true;
+
+ private:
+  GroundGrid* grid_ = nullptr;
+  int slot_ = -1;
 };
 
 // The pairs that touch now, by checking each pair on its own.
@@ -48,6 +73,7 @@ std::set<std::pair<const Collider*, const Collider*>> Touching(
 
 // What the scripts should have heard when the touching pairs went from `before` to `after`:
 // each side's object, and the object of its body when that is another one.
+// Volumes are switched off and on between steps too, as the race's traffic and gates are.
 Heard Expected(const std::set<std::pair<const Collider*, const Collider*>>& before,
                const std::set<std::pair<const Collider*, const Collider*>>& after) {
   Heard out;
@@ -65,6 +91,8 @@ Heard Expected(const std::set<std::pair<const Collider*, const Collider*>>& befo
     }
   }
   for (auto [a, b] : before) {
+    // A contact whose volume was switched off ends without a word.
+    if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
     if (after.count({a, b}) == 0) {
       tell(*a, *b, 'x');
       tell(*b, *a, 'x');
@@ -78,6 +106,7 @@ struct Layout {
   float spreadX, spreadZ;    // where the volumes are put
   float move;                // how far they move between steps
   bool fewTriggers = false;  // only the first six volumes are triggers, the rest solid
+  bool filed = false;        // the bodies file themselves in the ground grid
 };
 
 TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
@@ -85,7 +114,10 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
        {Layout{"queue along z", 0.5f, 150.0f, 6.0f}, Layout{"queue along x", 150.0f, 0.5f, 6.0f},
         Layout{"crowd on one spot", 6.0f, 6.0f, 2.0f}, Layout{"scattered", 50.0f, 50.0f, 8.0f},
         Layout{"a few triggers in a crowd", 6.0f, 6.0f, 2.0f, true},
-        Layout{"a few triggers along a queue", 0.5f, 150.0f, 6.0f, true}}) {
+        Layout{"a few triggers along a queue", 0.5f, 150.0f, 6.0f, true},
+        Layout{"filed bodies in a crowd", 6.0f, 6.0f, 2.0f, false, true},
+        Layout{"filed bodies along a queue", 0.5f, 150.0f, 6.0f, false, true},
+        Layout{"a few triggers among filed bodies", 6.0f, 6.0f, 2.0f, true, true}}) {
     SCOPED_TRACE(layout.name);
     Engine engine;
     Heard got;
@@ -96,6 +128,7 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
     };
     std::vector<Collider*> colliders;
     std::vector<Transform*> movers;
+    std::vector<Filer*> late;
     for (int i = 0; i < 90; ++i) {
       GameObject& o = engine.CreateObject(std::to_string(i));
       o.AddComponent<Ear>();
@@ -106,6 +139,11 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
       if (kind < 3) {
         o.AddComponent<Rigidbody>().isKinematic = true;
         movers.push_back(&o.transform());
+        if (layout.filed) {
+          auto& filer = o.AddComponent<Filer>();
+          filer.Join(engine.physics().grid());
+          if (i % 4 == 3) late.push_back(&filer);
+        }
       }
       // Some bodies carry their volume on a child, offset from the body's own place.
       GameObject& holder = kind == 1 ? engine.CreateObject("part", &o) : o;
@@ -136,6 +174,10 @@ TEST(ContactsTest, TheSweepFindsEveryTouchingPairAndNoOther) {
         EXPECT_GT(after.size(), 5u) << "the layout should make some contacts";
       }
       before = after;
+      for (Filer* f : late) f->keepsTelling = false;
+      for (std::size_t i = round % 7; i < colliders.size(); i += 7) {
+        colliders[i]->SetEnabled(!colliders[i]->enabled());
+      }
       for (Transform* t : movers) {
         t->Translate({number(-layout.move, layout.move), 0, number(-layout.move, layout.move)},
                      Space::World);

@@ -3,6 +3,9 @@
 // overlap, every label's text fits its rectangle, and in the race the player's bus is in view.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +15,8 @@
 #include "adsdk/network.h"
 #include "app/game.h"
 #include "app/window/game_window.h"
+#include "app/window/sound.h"
+#include "content/level_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -19,7 +24,9 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
+#include "frontend/stunt_mode_screens.h"
 #include "race/game_manager.h"
+#include "stuntphysics/bus.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace {
@@ -27,6 +34,7 @@ namespace {
 using app::window::GameWindow;
 using app::window::Placed;
 using app::window::Rect;
+using app::window::Sound;
 
 std::string Describe(const Placed& p) {
   std::string path = p.object->name;
@@ -191,6 +199,16 @@ class ScreensTest : public ::testing::Test {
     const SDL_FPoint at = window_->world().view().ToScreen(bus.x, bus.z);
     const Rect safe = window_->safeArea();
     EXPECT_TRUE(safe.Contains(at.x, at.y)) << at.x << ", " << at.y;
+  }
+
+  // The bus shown in the running level.
+  static const stunt::Bus* LevelBus() {
+    const content::LevelScene* level = content::LevelScene::current;
+    if (level == nullptr) return nullptr;
+    for (const stunt::Bus* b : level->buses) {
+      if (b->isActiveAndEnabled()) return b;
+    }
+    return nullptr;
   }
 
   std::unique_ptr<app::Game> game_;
@@ -395,12 +413,259 @@ TEST_F(ScreensTest, LevelDialogsKeepClearOfTheirRectangle) {
   CheckEverySize("level complete", 1);
 }
 
-TEST_F(ScreensTest, AStuntLevelFromTheSide) {
+// The stunt levels from the side, at the moments a player sees most: the bus (or the
+// character on foot) stays in view and the controls keep their layout.
+TEST_F(ScreensTest, AStuntLevelAtStartInALoopInTheAirAndOnFoot) {
+  struct Moment {
+    const char* name;
+    std::vector<std::string> script;
+    // Steps the level (one frame at a time) until the moment has come.
+    std::function<bool(const stunt::Bus&)> reached;
+  };
+  const std::vector<std::string> loopLevel = {"set SelectedBus 2", "load Levelloop2", "frames 2",
+                                              "click OkButtonClicked", "drive on"};
+  const std::vector<Moment> moments = {
+      {"at the start", loopLevel, [](const stunt::Bus&) { return true; }},
+      {"in a loop", loopLevel, [](const stunt::Bus& b) { return std::cos(b.angle()) < -0.3f; }},
+      {"in the air",
+       {"set SelectedBus 3", "load Levelstunt1", "frames 2", "click OkButtonClicked", "drive on"},
+       [](const stunt::Bus& b) { return !b.grounded() && b.velocity().y > 1.0f; }},
+      {"on foot",
+       {"set SelectedBus 1", "load Levelloop3", "frames 2", "click OkButtonClicked", "drive on",
+        "wait 6.5", "drive off", "brake 1", "wait 2.5", "click ExitCarClicked", "joystick 1 0",
+        "wait 0.8"},
+       [](const stunt::Bus&) { return true; }},
+  };
   Play(kToMenu);
-  Play({"set SelectedBus 2", "load Levelloop2", "frames 2", "click OkButtonClicked", "drive on",
-        "wait 2.5", "expect level running"});
-  Show();
-  CheckEverySize("stunt level");
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    Play(m.script);
+    const stunt::Bus* bus = LevelBus();
+    ASSERT_NE(bus, nullptr);
+    int frames = 0;
+    while (!m.reached(*bus) && frames++ < 20 * 60) Play({"frames 1"});
+    ASSERT_TRUE(m.reached(*bus)) << "not reached in 20 s";
+    Show(2);
+    const content::MissionObjects& mission = content::LevelScene::current->mission;
+    const bool onFoot = mission.player != nullptr && mission.player->activeInHierarchy();
+    EXPECT_EQ(onFoot, std::string(m.name) == "on foot");
+    const engine::vec3 seen =
+        onFoot ? mission.player->transform().position() : bus->transform().position();
+    const SDL_FPoint at = window_->level().ToScreen({seen.x, seen.y});
+    EXPECT_TRUE(window_->safeArea().Contains(at.x, at.y)) << at.x << ", " << at.y;
+    CheckEverySize(m.name);
+  }
+}
+
+// Day, dusk and night are three different pictures of the same moment of a level, and at
+// night the bus lights the road ahead.
+TEST_F(ScreensTest, TheEnvironmentChangesTheLevelsPicture) {
+  Play(kToMenu);
+  Show(1);  // the window's first frame keeps its own time
+  struct Picture {
+    std::vector<std::uint8_t> pixels;
+    engine::vec2 bus;
+    float ahead = 0.0f, behind = 0.0f;  // brightness in front of the bus and behind it
+  };
+  std::vector<Picture> pictures;
+  for (int environment = 1; environment <= 3; ++environment) {
+    GameConstants::enviormentNo = environment;
+    Play({"set SelectedBus 1", "load Levelloop1", "frames 2", "click OkButtonClicked", "throttle 1",
+          "wait 1"});
+    // The game stands still while the picture is taken: the same moment each time.
+    engine::Time::SetTimeScale(0.0f);
+    Show(1);
+    engine::Time::SetTimeScale(1.0f);
+    Picture p;
+    p.pixels = window_->ReadPixels();
+    ASSERT_FALSE(p.pixels.empty());
+    const stunt::Bus* bus = LevelBus();
+    ASSERT_NE(bus, nullptr);
+    p.bus = bus->position();
+    auto brightness = [&](engine::vec2 world) {
+      const SDL_FPoint c = window_->level().ToScreen(world);
+      const int w = window_->canvas().width;
+      float sum = 0.0f;
+      int n = 0;
+      for (int y = static_cast<int>(c.y) - 6; y <= static_cast<int>(c.y) + 6; ++y) {
+        for (int x = static_cast<int>(c.x) - 6; x <= static_cast<int>(c.x) + 6; ++x) {
+          const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 3;
+          sum += p.pixels[at] + p.pixels[at + 1] + p.pixels[at + 2];
+          ++n;
+        }
+      }
+      return sum / static_cast<float>(3 * n);
+    };
+    p.ahead = brightness(p.bus + engine::vec2{4.5f, -0.2f});
+    p.behind = brightness(p.bus + engine::vec2{-4.5f, -0.2f});
+    pictures.push_back(std::move(p));
+  }
+  GameConstants::enviormentNo = 1;
+  auto mean = [](const std::vector<std::uint8_t>& px) {
+    double sum = 0.0;
+    for (std::uint8_t v : px) sum += v;
+    return sum / static_cast<double>(px.size());
+  };
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t k = i + 1; k < pictures.size(); ++k) {
+      EXPECT_EQ(pictures[i].bus, pictures[k].bus) << "not the same moment";
+      ASSERT_EQ(pictures[i].pixels.size(), pictures[k].pixels.size());
+      double differ = 0.0;
+      for (std::size_t at = 0; at < pictures[i].pixels.size(); ++at) {
+        differ += std::abs(pictures[i].pixels[at] - pictures[k].pixels[at]);
+      }
+      EXPECT_GT(differ / static_cast<double>(pictures[i].pixels.size()), 20.0)
+          << "environments " << i + 1 << " and " << k + 1 << " look alike";
+    }
+  }
+  EXPECT_GT(mean(pictures[0].pixels), mean(pictures[1].pixels));  // day over dusk
+  EXPECT_GT(mean(pictures[1].pixels), mean(pictures[2].pixels));  // dusk over night
+  EXPECT_GT(pictures[2].ahead, pictures[2].behind + 15.0f) << "no headlights at night";
+}
+
+// The level's engine is heard to rev: the stream the mixer plays is higher and louder with
+// the throttle open than at a standstill.
+TEST_F(ScreensTest, TheLevelsEngineFollowsTheThrottle) {
+  Play(kToMenu);
+  Play({"set SelectedBus 1", "load Levelloop1", "frames 2", "click OkButtonClicked", "throttle 0",
+        "wait 1"});
+  Show(2);
+  const app::window::EngineNote idle = window_->level().engine();
+
+  Play({"throttle 1", "wait 1.5"});
+  Show(2);
+  const app::window::EngineNote revving = window_->level().engine();
+
+  ASSERT_TRUE(idle.running);
+  ASSERT_TRUE(revving.running);
+  EXPECT_LT(idle.wheelShare, 0.05f);
+  EXPECT_GT(revving.wheelShare, 0.15f);
+  // Half a second to settle, then a quarter second measured.
+  auto listen = [](const app::window::EngineNote& note) {
+    app::window::EngineVoice voice;
+    std::vector<float> s(Sound::kRate * 3 / 4, 0.0f);
+    voice.Render(s.data(), static_cast<int>(s.size()), app::window::EngineVoice::OfLevel(note));
+    const std::vector<float> tail(s.end() - Sound::kRate / 4, s.end());
+    float energy = 0.0f;
+    for (float v : tail) energy += v * v;
+    // The pitch: the lag of the strongest repeat between 25 and 300 Hz.
+    std::size_t bestLag = 0;
+    float best = -1e30f;
+    for (std::size_t lag = Sound::kRate / 300; lag <= Sound::kRate / 25; ++lag) {
+      float sum = 0.0f;
+      for (std::size_t i = 0; i + lag < tail.size(); ++i) sum += tail[i] * tail[i + lag];
+      if (sum > best) {
+        best = sum;
+        bestLag = lag;
+      }
+    }
+    return std::pair{std::sqrt(energy / static_cast<float>(tail.size())),
+                     static_cast<float>(Sound::kRate) / static_cast<float>(bestLag)};
+  };
+  const auto [idleLoudness, idlePitch] = listen(idle);
+  const auto [revLoudness, revPitch] = listen(revving);
+  EXPECT_GT(idleLoudness, 0.01f) << "the engine is silent at a standstill";
+  EXPECT_GT(revLoudness, idleLoudness * 1.5f);
+  EXPECT_GT(revPitch, idlePitch * 1.5f) << idlePitch << " Hz against " << revPitch << " Hz";
+}
+
+// A level's dialog goes over its controls, the mission's buttons and the speed label, which
+// come back when it closes.
+TEST_F(ScreensTest, TheLevelsControlsStayUnderItsDialogs) {
+  Play(kToMenu);
+  Play({"set SelectedBus 1", "load Levelloop3", "frames 2"});
+  Show(2);
+  auto covered = [&](const char* name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name) return p.covered;
+    }
+    ADD_FAILURE() << name << " is not laid out";
+    return false;
+  };
+  const char* hud[] = {"ExitCarClicked", "speedmeter", "TimeText"};
+  for (const char* name : hud) EXPECT_TRUE(covered(name)) << name << " over the objective";
+  EXPECT_FALSE(covered("OkButtonClicked"));
+  CheckEverySize("objective");
+  Play({"click OkButtonClicked"});
+  Show(2);
+  for (const char* name : hud) EXPECT_FALSE(covered(name)) << name << " after the objective";
+}
+
+// The stunt menu, the garage and a level grid keep their controls apart and their labels
+// inside; a locked level's number stays clear of its "Locked".
+TEST_F(ScreensTest, TheStuntMenusGarageAndGrid) {
+  Play(kToMenu);
+  for (const char* scene : {"MainMenu", "BusSelection", "LevelSelectionStunt"}) {
+    Play({std::string("load ") + scene, "wait 0.5"});
+    Show();
+    CheckEverySize(scene);
+  }
+  auto textOf = [&](const std::string& name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name && !p.covered) return p.textRect;
+    }
+    return Rect{};
+  };
+  int locked = 0;
+  for (int level = 0; level < 12; ++level) {
+    const Rect caption = textOf("lock" + std::to_string(level + 1));
+    if (caption.w <= 0.0f) continue;
+    ++locked;
+    const Rect number = textOf("LevelButtonClicked(" + std::to_string(level) + ")");
+    ASSERT_GT(number.w, 0.0f) << "level " << level + 1 << " shows no number";
+    EXPECT_FALSE(caption.Overlaps(number)) << "level " << level + 1;
+  }
+  EXPECT_GT(locked, 0);
+}
+
+// The garage's six buses are six different drawings, and the stunt menu's picture moves.
+TEST_F(ScreensTest, TheGaragesBusesAreEachTheirOwnAndTheMenuPictureMoves) {
+  Play(kToMenu);
+  auto region = [&](const Rect& r) {
+    const std::vector<std::uint8_t> px = window_->ReadPixels();
+    std::vector<std::uint8_t> out;
+    const int w = window_->canvas().width;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.bottom()); ++y) {
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.right()); ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 3;
+        out.insert(out.end(), px.begin() + at, px.begin() + at + 3);
+      }
+    }
+    return out;
+  };
+  auto differ = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::abs(a[i] - b[i]);
+    return sum / static_cast<double>(std::max<std::size_t>(a.size(), 1));
+  };
+  auto rectOf = [&](const char* name) {
+    for (const Placed& p : window_->ui().placed()) {
+      if (p.object->name == name) return p.rect;
+    }
+    return Rect{};
+  };
+  Play({"set UserCash 100000", "set Bus2Status 1", "set Bus3Status 1", "set Bus4Status 1",
+        "set Bus5Status 1", "set Bus6Status 1", "load BusSelection", "wait 0.3"});
+  Show(2);
+  const Rect table = rectOf("Turntable");
+  ASSERT_GT(table.w, 0.0f);
+  std::vector<std::vector<std::uint8_t>> buses;
+  for (int bus = 1; bus <= 6; ++bus) {
+    if (bus > 1) Play({"click RightButtonClicked"});
+    Show(1);
+    buses.push_back(region(table));
+  }
+  for (std::size_t i = 0; i < buses.size(); ++i) {
+    for (std::size_t k = i + 1; k < buses.size(); ++k) {
+      EXPECT_GT(differ(buses[i], buses[k]), 4.0) << "buses " << i + 1 << " and " << k + 1;
+    }
+  }
+  Play({"load MainMenu", "wait 0.3"});
+  Show(1);
+  const Rect all = window_->canvas().screen();
+  const std::vector<std::uint8_t> before = region(all);
+  Show(60);  // a second of the window's own time
+  EXPECT_GT(differ(before, region(all)), 0.1) << "the menu's picture stands still";
 }
 
 // Minimised is the app in the background: the game stands still, and on return the

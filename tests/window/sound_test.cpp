@@ -34,8 +34,9 @@ Features Measure(const std::vector<float>& s) {
 }
 
 TEST(SoundTest, EachCueHasACharacterOfItsOwn) {
-  const std::vector<std::string> cues = {"click",   "checkPoint",    "firstLap",   "finalLap",
-                                         "hurryUp", "levelComplete", "levelFailed"};
+  const std::vector<std::string> cues = {"click",   "checkPoint",    "firstLap",    "finalLap",
+                                         "hurryUp", "levelComplete", "levelFailed", "landing",
+                                         "crash",   "barrierKnock",  "footballKick"};
   std::vector<Features> seen;
   for (const std::string& cue : cues) {
     SCOPED_TRACE(cue);
@@ -69,28 +70,45 @@ TEST(SoundTest, EachCueHasACharacterOfItsOwn) {
   EXPECT_LT(lossEnd, lossStart);
 }
 
-TEST(SoundTest, TheRaceMusicIsALoopWithABeatNotADrone) {
-  const std::vector<float> music = Sound::Render("raceMusic");
-  const Features f = Measure(music);
-  EXPECT_GT(f.seconds, 10.0f);
-  EXPECT_LE(f.peak, 1.0f);
-  // Loudness in windows of 20 ms rises and falls with the beat.
-  const std::size_t window = Sound::kRate / 50;
-  std::vector<float> loudness;
-  for (std::size_t at = 0; at + window <= music.size(); at += window) {
-    float sum = 0.0f;
-    for (std::size_t i = at; i < at + window; ++i) sum += music[i] * music[i];
-    loudness.push_back(std::sqrt(sum / static_cast<float>(window)));
+// The race, the stunt levels, the stunt menus and the dance each have a loop of their own.
+TEST(SoundTest, EachMusicIsALoopWithABeatNotADrone) {
+  const std::vector<std::string> songs = {"raceMusic", "GPSound", "stuntMenuMusic", "Dancesound"};
+  std::vector<std::vector<float>> heard;
+  for (const std::string& song : songs) {
+    SCOPED_TRACE(song);
+    const std::vector<float> music = Sound::Render(song);
+    const Features f = Measure(music);
+    EXPECT_GT(f.seconds, 10.0f);
+    EXPECT_LE(f.peak, 1.0f);
+    // Loudness in windows of 20 ms rises and falls with the beat.
+    const std::size_t window = Sound::kRate / 50;
+    std::vector<float> loudness;
+    for (std::size_t at = 0; at + window <= music.size(); at += window) {
+      float sum = 0.0f;
+      for (std::size_t i = at; i < at + window; ++i) sum += music[i] * music[i];
+      loudness.push_back(std::sqrt(sum / static_cast<float>(window)));
+    }
+    float mean = 0.0f;
+    for (float l : loudness) mean += l;
+    mean /= static_cast<float>(loudness.size());
+    float spread = 0.0f;
+    for (float l : loudness) spread += (l - mean) * (l - mean);
+    spread = std::sqrt(spread / static_cast<float>(loudness.size()));
+    EXPECT_GT(spread / mean, 0.25f);
+    // It ends where it can start again: no click at the loop point.
+    EXPECT_LT(std::abs(music.back() - music.front()), 0.2f);
+    heard.push_back(music);
   }
-  float mean = 0.0f;
-  for (float l : loudness) mean += l;
-  mean /= static_cast<float>(loudness.size());
-  float spread = 0.0f;
-  for (float l : loudness) spread += (l - mean) * (l - mean);
-  spread = std::sqrt(spread / static_cast<float>(loudness.size()));
-  EXPECT_GT(spread / mean, 0.25f);
-  // It ends where it can start again: no click at the loop point.
-  EXPECT_LT(std::abs(music.back() - music.front()), 0.2f);
+  // No two are the same loop: they differ sample by sample over their first seconds.
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    for (std::size_t k = i + 1; k < heard.size(); ++k) {
+      float differ = 0.0f;
+      for (std::size_t at = 0; at < 5 * Sound::kRate; ++at) {
+        differ += std::abs(heard[i][at] - heard[k][at]);
+      }
+      EXPECT_GT(differ / (5.0f * Sound::kRate), 0.02f) << songs[i] << " and " << songs[k];
+    }
+  }
 }
 
 // The sound's on/off is the player's choice and outlasts the run.
