@@ -19,9 +19,11 @@ constexpr int kMostListedLevels = 15;
 
 Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& where) {
   Piece p;
-  std::string kind = f.OneOf(j, where, "kind",
-                             {"flat", "ramp", "hill", "jump", "gap", "loop", "halfpipe", "tube"});
+  std::string kind =
+      f.OneOf(j, where, "kind",
+              {"flat", "ramp", "hill", "jump", "gap", "loop", "halfpipe", "tube", "bumps"});
   p.kind = *stunt::PieceKind(kind);
+  if (j.contains("pace")) p.pace = f.Float(j, where, "pace", 3.0f, 40.0f);
   using K = Piece::Kind;
   if (p.kind == K::Loop) {
     p.radius = f.Float(j, where, "radius", 2.5f, 12.0f);
@@ -39,6 +41,9 @@ Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& w
     case K::Jump:
       p.height = f.Float(j, where, "height", 0.5f, 10.0f);
       p.gap = f.Float(j, where, "gap", 0.0f, 30.0f);
+      break;
+    case K::Bumps:
+      p.height = f.Float(j, where, "height", 0.1f, 1.5f);
       break;
     case K::Gap:
       if (p.length > 12.0f) f.Fail(where, "length", "is longer than 12 for a gap");

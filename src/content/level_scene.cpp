@@ -152,6 +152,7 @@ class Builder {
       const stunt::BusModel model{garage.name, garage.power, garage.topSpeed, garage.mass,
                                   garage.grip};
       stunt::Bus& b = stunt::Bus::Build(*world_, bus, model, {5.0f, Ground(5.0f) + 1.1f});
+      b.course = &level_.course;
       holder_->scene.buses.push_back(&b);
     }
 

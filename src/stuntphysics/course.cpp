@@ -20,6 +20,7 @@ using engine::vec2;
 constexpr float kStep = 0.5f;       // metres between the points of a curve
 constexpr float kPitDepth = 12.0f;  // the walls of a gap reach this far down
 constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kBumpSpacing = 1.6f;  // shorter than the wheelbase: the bus never sits level
 
 float Smooth(float t) {
   return t * t * (3.0f - 2.0f * t);
@@ -74,6 +75,12 @@ class Layout {
   }
 
   void Add(const Piece& p) {
+    const float x0 = x_;
+    AddShape(p);
+    if (p.pace > 0.0f) course.pace.push_back({x0, x_, p.pace});
+  }
+
+  void AddShape(const Piece& p) {
     const float y0 = y_;
     switch (p.kind) {
       case Piece::Kind::Flat:
@@ -98,6 +105,19 @@ class Layout {
         Pit(p.length, y0);
         Curve(2.0f, [&](float) { return y0; });
         break;
+      case Piece::Kind::Bumps: {
+        const float bumps = std::max(1.0f, std::round(p.length / kBumpSpacing));
+        // Sharp-bottomed humps, every one a little kick to the wheels.
+        const int n = std::max(Steps(p.length), static_cast<int>(bumps) * 6);
+        for (int i = 1; i <= n; ++i) {
+          float t = static_cast<float>(i) / static_cast<float>(n);
+          line_.push_back({x_ + t * p.length, y0 + p.height * std::abs(std::sin(kPi * bumps * t))});
+        }
+        x_ += p.length;
+        y_ = y0;
+        line_.back().y = y0;
+        break;
+      }
       case Piece::Kind::HalfPipe:
         Curve(p.length,
               [&](float t) { return y0 - p.height * 0.5f * (1.0f - std::cos(2 * kPi * t)); });
@@ -156,8 +176,9 @@ class Layout {
 std::optional<Piece::Kind> PieceKind(std::string_view name) {
   using K = Piece::Kind;
   static constexpr std::pair<std::string_view, K> kNames[] = {
-      {"flat", K::Flat}, {"ramp", K::Ramp}, {"hill", K::Hill},         {"jump", K::Jump},
-      {"gap", K::Gap},   {"loop", K::Loop}, {"halfpipe", K::HalfPipe}, {"tube", K::Tube}};
+      {"flat", K::Flat},         {"ramp", K::Ramp}, {"hill", K::Hill},
+      {"jump", K::Jump},         {"gap", K::Gap},   {"loop", K::Loop},
+      {"halfpipe", K::HalfPipe}, {"tube", K::Tube}, {"bumps", K::Bumps}};
   for (auto [n, k] : kNames) {
     if (n == name) return k;
   }
@@ -174,6 +195,13 @@ std::optional<float> Course::HeightAt(float x) const {
     }
   }
   return std::nullopt;
+}
+
+float Course::PaceAt(float x) const {
+  for (const Pace& p : pace) {
+    if (x >= p.from && x < p.to) return p.speed;
+  }
+  return 0.0f;
 }
 
 Course LayOut(std::span<const Piece> pieces) {

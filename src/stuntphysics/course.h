@@ -18,13 +18,17 @@ class World;
 
 // One piece of a course, laid end to end from the start. Lengths and heights in metres.
 struct Piece {
-  enum class Kind { Flat, Ramp, Hill, Jump, Gap, Loop, HalfPipe, Tube };
+  enum class Kind { Flat, Ramp, Hill, Jump, Gap, Loop, HalfPipe, Tube, Bumps };
   Kind kind = Kind::Flat;
-  float length = 10.0f;  // flat, ramp, hill, jump (its kicker), gap, halfpipe, tube
-  float height = 0.0f;   // ramp (negative goes down), hill, jump, halfpipe (depth), tube (roof)
-  float radius = 5.0f;   // loop
-  float gap = 0.0f;      // jump: the open span between kicker and landing
-  float waves = 0.0f;    // tube: height of the bumps in its floor
+  float length = 10.0f;  // flat, ramp, hill, jump (its kicker), gap, halfpipe, tube, bumps
+  // ramp (negative goes down), hill, jump, halfpipe (depth), tube (roof), bumps (each bump)
+  float height = 0.0f;
+  float radius = 5.0f;  // loop
+  float gap = 0.0f;     // jump: the open span between kicker and landing
+  float waves = 0.0f;   // tube: height of the bumps in its floor
+  // The speed a skilled driver takes the piece at (metres per second), none for flat out: the
+  // autopilot's line.
+  float pace = 0.0f;
 };
 
 std::optional<Piece::Kind> PieceKind(std::string_view name);
@@ -41,11 +45,18 @@ struct Course {
     engine::vec2 exitGate{0.0f};        // after the loop: back to the rising halves
   };
   std::vector<Loop> loops;
+  // Where a piece asks for its own speed: from `from` to `to`, `speed` metres per second.
+  struct Pace {
+    float from = 0.0f, to = 0.0f, speed = 0.0f;
+  };
+  std::vector<Pace> pace;
   float length = 0.0f;  // where the last piece ends
   float lowest = 0.0f;  // lowest ground point
 
   // Height of the ground at `x`, or nothing over a gap or past the ends.
   std::optional<float> HeightAt(float x) const;
+  // The speed the course asks for at `x`: the pace of the piece there, or none (0).
+  float PaceAt(float x) const;
 };
 
 Course LayOut(std::span<const Piece> pieces);

@@ -80,7 +80,7 @@ TEST(MissionLevel, BarriersComeLooseWhenTheBusTouchesThem) {
   game.Do("click OkButtonClicked");
   game.Do("drive on");
   int frames = 0;
-  for (; frames < 60 * 20 && barrier->isKinematic; ++frames) game.Frames(1);
+  for (; frames < 60 * 40 && barrier->isKinematic; ++frames) game.Frames(1);
   EXPECT_FALSE(barrier->isKinematic);
   EXPECT_GT(frames, 60);  // it waited for the bus to come
   // The bus's bumper meets it on its way.
