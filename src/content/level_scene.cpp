@@ -204,7 +204,8 @@ class Builder {
     GameObject& missionRoot = build_->Create({{"name", "Mission"}}, nullptr);
 
     GameObject& player = e_.CreateObject("player", &missionRoot);
-    m.walker = &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)});
+    m.walker =
+        &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)}, &level_.course);
     player.SetActive(false);
     m.player = &player;
     m.joystick = &build_->CreatePrefab("Joystick", canvas_);

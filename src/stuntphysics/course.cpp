@@ -197,6 +197,29 @@ std::optional<float> Course::HeightAt(float x) const {
   return std::nullopt;
 }
 
+float Course::WalkHeightAt(float x) const {
+  x = std::clamp(x, 0.0f, length);
+  if (auto y = HeightAt(x)) return *y;
+  // Over a pit: between the end of the ground before it and the start of the ground after.
+  float fromX = 0.0f, toX = length;
+  bool before = false, after = false;
+  for (const auto& chain : ground) {
+    if (chain.back().x <= x && (!before || chain.back().x > fromX)) {
+      fromX = chain.back().x;
+      before = true;
+    }
+    if (chain.front().x >= x && (!after || chain.front().x < toX)) {
+      toX = chain.front().x;
+      after = true;
+    }
+  }
+  const float fromY = before ? HeightAt(fromX).value_or(0.0f) : 0.0f;
+  const float toY = after ? HeightAt(toX).value_or(fromY) : fromY;
+  const float t = toX > fromX ? (x - fromX) / (toX - fromX) : 0.0f;
+  constexpr float kHop = 1.0f;  // metres above the straight line at the middle of the span
+  return fromY + (toY - fromY) * t + kHop * 4.0f * t * (1.0f - t);
+}
+
 float Course::PaceAt(float x) const {
   for (const Pace& p : pace) {
     if (x >= p.from && x < p.to) return p.speed;

@@ -55,6 +55,9 @@ struct Course {
 
   // Height of the ground at `x`, or nothing over a gap or past the ends.
   std::optional<float> HeightAt(float x) const;
+  // Where a walker's feet are at `x`: on the ground, or over a gap on a hop from its near edge
+  // to its far one; the course's ends hold it in.
+  float WalkHeightAt(float x) const;
   // The speed the course asks for at `x`: the pace of the piece there, or none (0).
   float PaceAt(float x) const;
 };
