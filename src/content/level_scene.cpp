@@ -141,7 +141,7 @@ class Builder {
     world_ = &worldObject.AddComponent<stunt::World>();
     holder_->scene.world = world_;
     GameObject& course = e_.CreateObject("Course", &worldObject);
-    stunt::BuildCourse(*world_, level_.course, course, kGrip);
+    holder_->scene.moving = stunt::BuildCourse(*world_, level_.course, course, kGrip);
 
     // Bike: entry 0 for a level opened before any bus was chosen, then the garage's six.
     for (int i = 0; i < kBikeEntries; ++i) {

@@ -54,6 +54,8 @@ struct LevelScene {
   MissionObjects mission;          // empty without a mission
   stunt::Course course;
   std::vector<engine::GameObject*> loose;  // barriers and footballs
+  // The course's seesaw planks and lifts, each a box of its size about its object.
+  std::vector<stunt::MovingPiece> moving;
   float finish = 0.0f;
   float courseLength = 0.0f;
   static LevelScene* current;  // the running level, or null

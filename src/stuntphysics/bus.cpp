@@ -21,10 +21,11 @@ constexpr float kWheelBase = 2.2f;
 constexpr float kWheelDrop = 0.55f;   // below the body's middle
 constexpr float kWheelShare = 0.08f;  // of the body's mass, each
 constexpr std::uint16_t kBusMeets = kGround | kLoopIn | kBodies | kSensor;
-constexpr float kNitroPush = 6.0f;  // metres per second squared
-constexpr float kTiltPush = 9.0f;   // radians per second squared at full tilt
-constexpr float kTiltSpin = 4.0f;   // tilting stops adding spin beyond this
-constexpr float kPaceLook = 1.1f;   // seconds ahead the autopilot reads the pace
+constexpr float kNitroPush = 6.0f;   // metres per second squared
+constexpr float kTiltPush = 9.0f;    // radians per second squared at full tilt
+constexpr float kTiltSpin = 4.0f;    // tilting stops adding spin beyond this
+constexpr float kMostRunUp = 25.0f;  // metres the autopilot backs up to rock out
+constexpr float kPaceLook = 1.1f;    // seconds ahead the autopilot reads the pace
 
 }  // namespace
 
@@ -147,12 +148,16 @@ Controls Bus::Autopilot() {
   // Rolling back down a slope it could not climb: reverse with it, as far as the other side
   // takes the bus, then go at it again with the run-up.
   // (Upside down in a loop the bus runs back too: that is no dip.)
-  if (!rockingBack_ && grounded() && v < -0.5f && std::cos(angle()) > 0.5f) {
+  // Once backed up, it goes at the slope again before it may back up once more.
+  if (v > 0.5f) rockArmed_ = true;
+  if (rockArmed_ && !rockingBack_ && grounded() && v < -0.5f && std::cos(angle()) > 0.5f) {
     rockingBack_ = true;
+    rockArmed_ = false;
     rockFrom_ = x;
   }
   if (rockingBack_) {
-    if (v > -0.2f && x < rockFrom_ - 1.0f) rockingBack_ = false;
+    // Far enough back on flat ground is run-up enough.
+    if ((v > -0.2f && x < rockFrom_ - 1.0f) || x < rockFrom_ - kMostRunUp) rockingBack_ = false;
     if (rockingBack_) {
       c.brake = 1.0f;
       return c;

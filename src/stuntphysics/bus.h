@@ -78,6 +78,7 @@ class Bus : public engine::Script {
   Controls applied_;
   // The autopilot backs up a slope it cannot climb, to rock out of a dip.
   bool rockingBack_ = false;
+  bool rockArmed_ = true;
   float rockFrom_ = 0.0f;
 };
 

@@ -20,7 +20,10 @@ using engine::vec2;
 constexpr float kStep = 0.5f;       // metres between the points of a curve
 constexpr float kPitDepth = 12.0f;  // the walls of a gap reach this far down
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBumpSpacing = 1.6f;  // shorter than the wheelbase: the bus never sits level
+constexpr float kPlankThickness = 0.4f;
+constexpr float kPlankMass = 60.0f;     // light enough for bus 1 to tip
+constexpr float kLiftClearance = 0.4f;  // between a lift and the walls of its pit
+constexpr float kBumpSpacing = 1.6f;    // shorter than the wheelbase: the bus never sits level
 
 float Smooth(float t) {
   return t * t * (3.0f - 2.0f * t);
@@ -118,6 +121,19 @@ class Layout {
         line_.back().y = y0;
         break;
       }
+      case Piece::Kind::Seesaw: {
+        const float half = 0.5f * p.length;
+        course.seesaws.push_back(
+            {{x_ + half, y0 + p.height}, p.length, std::asin(p.height / half)});
+        Curve(p.length, [&](float) { return y0; });
+        break;
+      }
+      case Piece::Kind::Lift:
+        course.lifts.push_back(
+            {{x_ + 0.5f * p.length, y0}, p.length - kLiftClearance, p.height, p.period});
+        Pit(p.length, y0);
+        Curve(2.0f, [&](float) { return y0; });
+        break;
       case Piece::Kind::HalfPipe:
         Curve(p.length,
               [&](float t) { return y0 - p.height * 0.5f * (1.0f - std::cos(2 * kPi * t)); });
@@ -176,9 +192,9 @@ class Layout {
 std::optional<Piece::Kind> PieceKind(std::string_view name) {
   using K = Piece::Kind;
   static constexpr std::pair<std::string_view, K> kNames[] = {
-      {"flat", K::Flat},         {"ramp", K::Ramp}, {"hill", K::Hill},
-      {"jump", K::Jump},         {"gap", K::Gap},   {"loop", K::Loop},
-      {"halfpipe", K::HalfPipe}, {"tube", K::Tube}, {"bumps", K::Bumps}};
+      {"flat", K::Flat},   {"ramp", K::Ramp},     {"hill", K::Hill},         {"jump", K::Jump},
+      {"gap", K::Gap},     {"loop", K::Loop},     {"halfpipe", K::HalfPipe}, {"tube", K::Tube},
+      {"bumps", K::Bumps}, {"seesaw", K::Seesaw}, {"lift", K::Lift}};
   for (auto [n, k] : kNames) {
     if (n == name) return k;
   }
@@ -237,7 +253,8 @@ Course LayOut(std::span<const Piece> pieces) {
 
 namespace stunt {
 
-void BuildCourse(World& world, const Course& course, engine::GameObject& parent, float grip) {
+std::vector<MovingPiece> BuildCourse(World& world, const Course& course, engine::GameObject& parent,
+                                     float grip) {
   for (const auto& chain : course.ground) world.AddChain(chain, kGround, grip);
   for (const auto& chain : course.ceilings) world.AddChain(chain, kGround, grip);
   engine::Engine& e = parent.engine();
@@ -256,6 +273,39 @@ void BuildCourse(World& world, const Course& course, engine::GameObject& parent,
       world.Add(gate, {});
     }
   }
+  std::vector<MovingPiece> moving;
+  BodyOptions plank;
+  plank.friction = grip;
+  plank.layer = kBodies;
+  plank.mask = kBus | kBodies | kSensor;  // it swings clear of the ground it stands on
+  n = 0;
+  for (const auto& seesaw : course.seesaws) {
+    engine::GameObject& o = e.CreateObject(fmt::format("seesaw{}", ++n), &parent);
+    o.transform().SetPosition({seesaw.pivot.x, seesaw.pivot.y, 0.0f});
+    o.transform().SetRotation(glm::angleAxis(seesaw.rest, engine::kForward));
+    o.AddComponent<engine::Rigidbody>();
+    const vec2 size{seesaw.length, kPlankThickness};
+    AddBox(o, size);
+    plank.density = kPlankMass / (size.x * size.y);
+    // From resting on its near end to resting on its far one.
+    world.Pin(world.Add(o, plank), seesaw.pivot, -2.0f * seesaw.rest, 0.0f);
+    moving.push_back({&o, size});
+  }
+  n = 0;
+  for (const auto& lift : course.lifts) {
+    engine::GameObject& o = e.CreateObject(fmt::format("lift{}", ++n), &parent);
+    const vec2 size{lift.width, kPlankThickness};
+    o.transform().SetPosition({lift.center.x, lift.center.y - 0.5f * size.y, 0.0f});
+    o.AddComponent<engine::Rigidbody>().isKinematic = true;
+    AddBox(o, size);
+    BodyOptions deck;
+    deck.friction = grip;
+    deck.layer = kGround;
+    Body2D& body = world.Add(o, deck);
+    world.Move(body, {0.0f, lift.amplitude}, lift.period);
+    moving.push_back({&o, size});
+  }
+  return moving;
 }
 
 void LoopGate::OnTriggerEnter(engine::Collider& other) {

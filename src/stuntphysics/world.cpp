@@ -303,6 +303,25 @@ void World::AddCollider(Body2D& link, engine::Collider& collider, const BodyOpti
   link.body_->CreateFixture(&def);
 }
 
+void World::Pin(Body2D& link, vec2 at, float lower, float upper) {
+  if (link.body_ == nullptr) return;
+  b2BodyDef def;
+  def.position = {at.x, at.y};
+  b2Body* anchor = world_->CreateBody(&def);
+  b2RevoluteJointDef joint;
+  joint.Initialize(anchor, link.body_, {at.x, at.y});
+  joint.enableLimit = true;
+  joint.lowerAngle = lower;
+  joint.upperAngle = upper;
+  world_->CreateJoint(&joint);
+}
+
+void World::Move(Body2D& link, vec2 amplitude, float period) {
+  if (link.body_ == nullptr || period <= 0.0f) return;
+  b2Vec2 p = link.body_->GetPosition();
+  movers_.push_back({&link, {p.x, p.y}, amplitude, period});
+}
+
 void World::SetMask(Body2D& link, std::uint16_t mask) {
   if (link.body_ == nullptr) return;
   for (b2Fixture* f = link.body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
@@ -330,6 +349,7 @@ void World::Remove(Body2D& link) {
   link.world_ = nullptr;
   std::erase(bodies_, &link);
   std::erase(toRelease_, &link);
+  std::erase_if(movers_, [&link](const Mover& m) { return m.body == &link; });
 }
 
 void World::SyncIn() {
@@ -367,6 +387,16 @@ void World::SyncIn() {
       link->writtenPosition_ = {p.x, p.y};
       link->writtenAngle_ = angle;
     }
+  }
+  // Moving platforms: the speed that takes each to where the next step wants it.
+  const float dt = engine::Time::fixedDeltaTime();
+  for (const Mover& m : movers_) {
+    b2Body* body = m.body->body_;
+    if (body == nullptr || dt <= 0.0f) continue;
+    const float t = static_cast<float>(steps_ + 1) * dt;
+    const vec2 to = m.from + m.amplitude * std::sin(2.0f * b2_pi * t / m.period);
+    const b2Vec2 at = body->GetPosition();
+    body->SetLinearVelocity({(to.x - at.x) / dt, (to.y - at.y) / dt});
   }
   // Volumes switched on or off by the game.
   for (std::size_t i = 0; i < fixtures_.size(); ++i) {

@@ -108,6 +108,12 @@ class World : public engine::Script {
   Body2D& Add(engine::GameObject& object, const BodyOptions& options);
   // A fixture on an existing body, for the parts of compound objects (a sensor on a child).
   void AddCollider(Body2D& body, engine::Collider& collider, const BodyOptions& options);
+  // Hangs the body on a pin at `at`, free to turn from `lower` to `upper` radians of where it
+  // is now.
+  void Pin(Body2D& body, engine::vec2 at, float lower, float upper);
+  // A kinematic body that rises and sinks by `amplitude` about where it is now, once every
+  // `period` seconds of the world's steps; it carries what stands on it.
+  void Move(Body2D& body, engine::vec2 amplitude, float period);
   // What the body's fixtures collide with from now on.
   void SetMask(Body2D& body, std::uint16_t mask);
 
@@ -151,6 +157,12 @@ class World : public engine::Script {
   std::vector<Pair> touching_;
   std::vector<Pair> ended_;
   std::vector<Body2D*> toRelease_;
+  struct Mover {
+    Body2D* body = nullptr;
+    engine::vec2 from{0.0f}, amplitude{0.0f};
+    float period = 1.0f;
+  };
+  std::vector<Mover> movers_;
   float lowestGround_ = 0.0f;
   bool anyGround_ = false;
   std::uint64_t steps_ = 0;
