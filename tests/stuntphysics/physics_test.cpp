@@ -273,7 +273,7 @@ TEST(SeesawTest, TipsOverUnderTheBusAndLetsItDown) {
   const float rest = s.course.seesaws.at(0).rest;
   auto angle = [&] { return plank->GetComponent<stunt::Body2D>()->angle(); };
   s.Run(0.5);
-  EXPECT_NEAR(angle(), rest, 0.02f);  // the far end up, the near one on the ground
+  EXPECT_NEAR(angle(), rest, 0.02f);           // the far end up, the near one on the ground
   stunt::Controls::Player().throttle = 0.25f;  // slowly: fast, it would fly off the far end
   float highest = 0.0f;
   float lowestAngle = rest;
