@@ -203,9 +203,14 @@ std::optional<Piece::Kind> PieceKind(std::string_view name) {
 
 std::optional<float> Course::HeightAt(float x) const {
   for (const auto& chain : ground) {
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-      vec2 a = chain[i];
-      vec2 b = chain[i + 1];
+    if (chain.size() < 2 || x < chain.front().x || x > chain.back().x) continue;
+    // The points run left to right (a wall is two points at one x): the first past `x`.
+    auto after = std::upper_bound(chain.begin() + 1, chain.end(), x,
+                                  [](float at, vec2 q) { return at < q.x; });
+    if (after == chain.end()) --after;
+    for (; after != chain.begin(); --after) {
+      vec2 a = *(after - 1);
+      vec2 b = *after;
       if (b.x - a.x < 1e-4f || x < a.x || x > b.x) continue;
       return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
     }

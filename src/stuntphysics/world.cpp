@@ -124,6 +124,7 @@ void Body2D::Teleport(vec2 position, float angle) {
   t.SetRotation(RotationOf(angle));
   writtenPosition_ = position;
   writtenAngle_ = angle;
+  writtenRotation_ = t.rotation();
   if (body_ == nullptr) return;
   body_->SetTransform({position.x, position.y}, angle);
   body_->SetLinearVelocity({0.0f, 0.0f});
@@ -183,7 +184,16 @@ void World::AddChain(std::span<const vec2> points, std::uint16_t layer, float fr
   for (vec2 p : points) {
     // Box2D refuses points that lie on top of each other.
     if (!vertices.empty() && b2DistanceSquared(vertices.back(), {p.x, p.y}) < 0.01f) continue;
-    vertices.push_back({p.x, p.y});
+    // Straight ground is one edge however many points lay it out: fewer edges, fewer contacts.
+    const std::size_t n = vertices.size();
+    if (n >= 2 &&
+        std::abs(b2Cross(vertices[n - 1] - vertices[n - 2], b2Vec2{p.x, p.y} - vertices[n - 2])) <
+            1e-5f &&
+        b2Dot(vertices[n - 1] - vertices[n - 2], b2Vec2{p.x, p.y} - vertices[n - 1]) > 0.0f) {
+      vertices.back() = {p.x, p.y};
+    } else {
+      vertices.push_back({p.x, p.y});
+    }
     lowestGround_ = anyGround_ ? std::min(lowestGround_, p.y) : p.y;
     anyGround_ = true;
   }
@@ -239,6 +249,7 @@ Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
   link.body_ = world_->CreateBody(&def);
   link.writtenPosition_ = {p.x, p.y};
   link.writtenAngle_ = def.angle;
+  link.writtenRotation_ = t.rotation();
   bodies_.push_back(&link);
 
   const auto& components = object.components();
@@ -376,7 +387,10 @@ void World::SyncIn() {
     }
     const engine::Transform& t = link->transform();
     vec3 p = t.position();
-    float angle = AngleOf(t);
+    // Only a rotation the game changed needs its angle worked out.
+    const engine::quat rotation = t.rotation();
+    const bool turned = rotation != link->writtenRotation_;
+    float angle = turned ? AngleOf(t) : link->writtenAngle_;
     if (std::abs(p.x - link->writtenPosition_.x) > kMovedByGame ||
         std::abs(p.y - link->writtenPosition_.y) > kMovedByGame ||
         std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame) {
@@ -386,6 +400,7 @@ void World::SyncIn() {
       body->SetAwake(true);
       link->writtenPosition_ = {p.x, p.y};
       link->writtenAngle_ = angle;
+      link->writtenRotation_ = rotation;
     }
   }
   // Moving platforms: the speed that takes each to where the next step wants it.
@@ -418,15 +433,20 @@ void World::SyncIn() {
 void World::SyncOut() {
   for (Body2D* link : bodies_) {
     b2Body* body = link->body_;
-    if (!link->wasEnabled_ || body->GetType() == b2_staticBody) continue;
+    // A sleeping body has not moved since its pose was last written.
+    if (!link->wasEnabled_ || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
     b2Vec2 p = body->GetPosition();
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
     t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotation(RotationOf(angle));
+    // A body that has not turned keeps its rotation, unless a parent's turn moved it.
+    if (angle != link->writtenAngle_ || t.rotation() != link->writtenRotation_) {
+      t.SetRotation(RotationOf(angle));
+      link->writtenAngle_ = angle;
+      link->writtenRotation_ = t.rotation();
+    }
     vec3 back = t.position();
     link->writtenPosition_ = {back.x, back.y};
-    link->writtenAngle_ = AngleOf(t);
   }
 }
 

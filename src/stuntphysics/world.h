@@ -81,6 +81,7 @@ class Body2D : public engine::Behaviour {
   engine::Rigidbody* rigidbody_ = nullptr;
   engine::vec2 writtenPosition_{0.0f};
   float writtenAngle_ = 0.0f;
+  engine::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // as the transform holds it
   bool wasKinematic_ = false;
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;

@@ -367,8 +367,8 @@ TEST(LevelDataTest, ABadLevelFileStopsTheStartAtTheSplashWithOneLine) {
       {[](json& d) { d["CityStuntMode"].erase("mission"); }, "levels.json",
        "CityStuntMode.mission"},
       // A seesaw's pivot too high for its plank, a lift that never moves, a pace no bus drives.
-      {[](json& d) { d["stunt"][1]["pieces"][3]["height"] = 9; }, "levels.json",
-       "stunt[1].pieces[3].height"},
+      {[](json& d) { d["stunt"][1]["pieces"][1]["height"] = 9; }, "levels.json",
+       "stunt[1].pieces[1].height"},
       {[](json& d) { d["pipe"][6]["pieces"][3]["period"] = 0; }, "levels.json",
        "pipe[6].pieces[3].period"},
       {[](json& d) { d["loop"][2]["pieces"][0]["pace"] = 100; }, "levels.json",
