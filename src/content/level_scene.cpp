@@ -21,6 +21,7 @@
 #include "levelscreens/level_end_screens.h"
 #include "levelscreens/level_rules.h"
 #include "levelscreens/pause_menu_script.h"
+#include "missions/path_markers.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/controls.h"
 #include "stuntphysics/course.h"
@@ -240,6 +241,12 @@ class Builder {
     }
 
     m.exitCarButton = build_->CreatePrefab("ExitCarButton", canvas_).GetComponent<engine::Button>();
+    // The way to the ticket point is hidden until the player asks for it.
+    m.parkingpath->SetActive(false);
+    auto& pathButton = missionRoot.AddComponent<TestScript>();
+    pathButton.path = m.parkingpath;
+    build_->Controller(pathButton, TestScript::Info());
+    m.showPathButton = build_->CreatePrefab("PathButton", canvas_).GetComponent<engine::Button>();
     m.enterCarButton =
         build_->CreatePrefab("EnterCarButton", canvas_).GetComponent<engine::Button>();
     m.speedmeter = &build_->CreatePrefab("SpeedMeter", canvas_);

@@ -31,6 +31,7 @@ struct MissionObjects {
   engine::GameObject* joystick = nullptr;  // the on-screen walking joystick (MyJoystick too)
   engine::Button* exitCarButton = nullptr;
   engine::Button* enterCarButton = nullptr;
+  engine::Button* showPathButton = nullptr;  // reveals parkingpath
   engine::GameObject* challanPoint = nullptr;
   engine::GameObject* challandialouge = nullptr;
   engine::GameObject* passengercharacter = nullptr;
