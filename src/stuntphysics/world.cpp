@@ -369,9 +369,19 @@ void World::SyncIn() {
     bool enabled = link->gameObject().activeInHierarchy() && link->enabled();
     if (enabled != link->wasEnabled_) {
       link->wasEnabled_ = enabled;
-      body->SetEnabled(enabled);
+      body->SetEnabled(enabled && !link->fellOut_);
     }
     if (!enabled) continue;
+    if (link->fellOut_) {
+      // Out of the world until the game puts it somewhere else.
+      vec3 p = link->transform().position();
+      if (std::abs(p.x - link->writtenPosition_.x) <= kMovedByGame &&
+          std::abs(p.y - link->writtenPosition_.y) <= kMovedByGame) {
+        continue;
+      }
+      link->fellOut_ = false;
+      body->SetEnabled(true);
+    }
     if (link->rigidbody_ != nullptr) {
       bool kinematic = link->rigidbody_->isKinematic;
       if (kinematic != link->wasKinematic_) {
@@ -434,8 +444,16 @@ void World::SyncOut() {
   for (Body2D* link : bodies_) {
     b2Body* body = link->body_;
     // A sleeping body has not moved since its pose was last written.
-    if (!link->wasEnabled_ || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+    if (!link->wasEnabled_ || link->fellOut_ || body->GetType() == b2_staticBody ||
+        !body->IsAwake()) {
+      continue;
+    }
     b2Vec2 p = body->GetPosition();
+    if (anyGround_ && p.y < lowestGround_ - kOutOfWorld && body->GetType() == b2_dynamicBody) {
+      // Fallen out of the world: nothing down there to meet, nothing to step.
+      link->fellOut_ = true;
+      body->SetEnabled(false);
+    }
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
     t.SetPosition({p.x, p.y, t.position().z});

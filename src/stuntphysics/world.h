@@ -86,6 +86,7 @@ class Body2D : public engine::Behaviour {
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;
   bool touched_ = false;
+  bool fellOut_ = false;  // out of the world: off until the game puts it somewhere
 };
 
 // The level's physics: one per level scene, on its own object. Every fixed step of the
@@ -120,6 +121,10 @@ class World : public engine::Script {
 
   // Lowest point of the ground so far: anything well below it has fallen out of the world.
   float lowestGround() const { return lowestGround_; }
+  // How far below the lowest ground a falling body leaves the world: its body is switched
+  // off (the object stays where it fell) until the game moves it.
+  static constexpr float kOutOfWorld = 40.0f;
+  bool fellOut(const Body2D& body) const { return body.fellOut_; }
   std::uint64_t steps() const { return steps_; }
 
   void FixedUpdate() override;

@@ -314,3 +314,36 @@ TEST(LiftTest, RisesAndSinksWithItsPeriod) {
 
 }  // namespace
 }  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A ball knocked off the end of the course leaves the world once it is well below the
+// lowest ground: its body stops, its object stays where it fell; put back by the game, it
+// is in the world again.
+TEST(OutOfWorldTest, ABodyThatFallsOutIsSwitchedOffUntilTheGameMovesIt) {
+  engine::GameObject* ball = nullptr;
+  StuntScene s({{K::Flat, 20}}, false, {}, [&](engine::Engine& e, StuntScene& scene) {
+    ball = &e.CreateObject("football");
+    ball->transform().SetPosition({19.0f, 0.35f, 0.0f});
+    ball->AddComponent<engine::Rigidbody>();
+    stunt::AddCircle(*ball, 0.35f);
+    scene.world->Add(*ball, {});
+    ball->GetComponent<stunt::Body2D>()->body()->SetLinearVelocity({5.0f, 0.0f});
+  });
+  auto* link = ball->GetComponent<stunt::Body2D>();
+  s.Run(4.0);
+  ASSERT_TRUE(s.world->fellOut(*link));
+  const float restedAt = ball->transform().position().y;
+  EXPECT_LT(restedAt, -stunt::World::kOutOfWorld);
+  s.Run(1.0);
+  EXPECT_EQ(ball->transform().position().y, restedAt);  // no longer falling for ever
+
+  ball->transform().SetPosition({5.0f, 2.0f, 0.0f});
+  s.Run(1.0);
+  EXPECT_FALSE(s.world->fellOut(*link));
+  EXPECT_NEAR(ball->transform().position().y, 0.35f, 0.05f);  // back on the ground
+}
+
+}  // namespace
+}  // namespace stunt_test
