@@ -220,8 +220,8 @@ std::vector<std::string> CurveProblems(const std::vector<ReportRow>& rows) {
     }
     if (needBetterBus < 2) {
       problems.push_back(
-          fmt::format("{}: {} of the last third's levels need a better bus than "
-                      "bus 1, not 2",
+          fmt::format("{}: {} of the last third's levels needs a better bus than bus 1; at "
+                      "least 2 must",
                       set, needBetterBus));
     }
     from = to;

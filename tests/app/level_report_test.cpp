@@ -48,7 +48,8 @@ TEST(LevelCurveTest, AFlattenedLevelBreaksTheCurve) {
   EXPECT_NE(problems.find("Levelstunt12: full-throttle bus 1 finishes it"), std::string::npos)
       << problems;
   EXPECT_NE(problems.find("Levelstunt12: autopilot bus 6 takes"), std::string::npos) << problems;
-  EXPECT_NE(problems.find("need a better bus than bus 1"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("needs a better bus than bus 1; at least 2 must"), std::string::npos)
+      << problems;
 }
 
 // The table has a row per level with its limit and a cell per driver; a level the best bus
