@@ -1,6 +1,7 @@
 #include "app/level_report.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -66,7 +67,10 @@ LevelRun PlayLevel(const std::string& scene, const ReportDriver& driver,
   e.RunFrames(2, kFrame);
   content::LevelScene* level = content::LevelScene::current;
   engine::GameObject* ok = e.Find("OkButtonClicked");
-  if (level == nullptr || ok == nullptr) return {LevelRun::End::Time, 0.0f};
+  if (level == nullptr || ok == nullptr) {
+    // Its reason went to the log; a report without the level would mislead.
+    throw std::runtime_error(fmt::format("the scene \"{}\" did not open", scene));
+  }
   ok->GetComponent<engine::Button>()->Click();
 
   stunt::Controls& controls = stunt::Controls::Player();
