@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/game.h"
+#include "app/level_report.h"
 
 #ifdef BUSRACE_HAS_WINDOW
 #include "app/window/window.h"
@@ -21,9 +22,12 @@ struct CommandLine {
   double frameRate = 60.0;
   std::string screenshot;
   std::string frameTimes;
+  bool levelReport = false;
+  std::string reportSet;
 };
 
 int Run(const CommandLine& line) {
+  if (line.levelReport) return app::RunLevelReport(line.contentDir, line.reportSet);
   app::GameOptions options;
   options.seed = line.seed;
   options.dataDir = line.dataDir;
@@ -85,6 +89,11 @@ int main(int argc, char** argv) {
                  "Window: write a PNG of the first frames (after --script, if given) and quit");
   cli.add_option("--frame-times", line.frameTimes,
                  "Window: write each frame's update and draw time (milliseconds) to this file");
+  cli.add_flag("--level-report", line.levelReport,
+               "Play every stunt level headless with each report driver and print the table");
+  cli.add_option("--level-set", line.reportSet,
+                 "The level report: only this set (loop, stunt, pipe)")
+      ->check(CLI::IsMember({"loop", "stunt", "pipe"}));
   CLI11_PARSE(cli, argc, argv);
 
   try {

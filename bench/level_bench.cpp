@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
+#include <box2d/box2d.h>
 #include <fmt/format.h>
 
 #include "app/game.h"
@@ -12,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "stuntphysics/bus.h"
@@ -30,14 +33,18 @@ void StartLevel(app::Game& game, const char* scene) {
   stunt::Controls::Player().autopilot = true;
 }
 
-// Fifty loose bodies in the bus's way: footballs and barriers that wait for a touch.
+// Fifty loose bodies in the bus's way: footballs and barriers that wait for a touch, standing
+// on the course's ground as the levels place theirs.
 void AddLooseBodies(engine::Engine& e, int count) {
-  stunt::World& world = *content::LevelScene::current->world;
+  const content::LevelScene& level = *content::LevelScene::current;
+  stunt::World& world = *level.world;
   for (int i = 0; i < count; ++i) {
     engine::GameObject& o = e.CreateObject(fmt::format("loose{}", i));
     const bool ball = i % 2 == 0;
     o.tag = ball ? "football" : "barrier";
-    o.transform().SetPosition({12.0f + 0.9f * static_cast<float>(i), ball ? 0.35f : 0.6f, 0.0f});
+    const float x = 12.0f + 0.9f * static_cast<float>(i);
+    const float ground = level.course.HeightAt(x).value_or(0.0f);
+    o.transform().SetPosition({x, ground + (ball ? 0.35f : 0.6f), 0.0f});
     o.AddComponent<engine::Rigidbody>().isKinematic = true;
     if (ball) {
       stunt::AddCircle(o, 0.35f);
@@ -66,12 +73,46 @@ void BM_LevelFrame50LooseBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The hardest loop level, from the objective's OK to the complete dialog, headless: how many
-// times faster than real time it runs.
+// The same world's physics step with the game around it (a fixed step of the level: the
+// world's sync, the trigger hooks, the clock, the crash watch, the bus's controls) over Box2D
+// stepping that world alone, in one run: what the game adds to the physics.
+void BM_GameFrameOverRawStep(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();
+  double ratio = 0.0;
+  for (auto _ : state) {
+    StartLevel(game, "CityStuntMode");
+    AddLooseBodies(game.engine(), 50);
+    game.engine().RunFrames(150);
+    stunt::World& world = *content::LevelScene::current->world;
+    constexpr int kSteps = 300;
+    const std::uint64_t before = world.steps();
+    auto begin = std::chrono::steady_clock::now();
+    while (world.steps() < before + kSteps) game.engine().Step(kFrame);
+    const double gameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+      world.box2d().Step(static_cast<float>(engine::Time::fixedDeltaTime()), 8, 3);
+    }
+    const double rawSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ratio = gameSeconds / rawSeconds;
+  }
+  state.counters["game_over_raw"] = ratio;
+  std::printf("game frame / raw Box2D step: %.2f\n", ratio);
+}
+BENCHMARK(BM_GameFrameOverRawStep)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The hardest loop level, from the objective's OK to the complete dialog, headless, with the
+// best bus (bus 1 does not get round its giant loop): how many times faster than real time it
+// runs.
 void BM_WholeLevel(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
   game.ForgetStartLog();  // as a run without a script: no copy of the log is kept
+  engine::Settings::SetInt("SelectedBus", 6);
   double simulated = 0.0;
   double wall = 0.0;
   for (auto _ : state) {

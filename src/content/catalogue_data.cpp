@@ -20,8 +20,10 @@ constexpr int kMostListedLevels = 15;
 Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& where) {
   Piece p;
   std::string kind = f.OneOf(j, where, "kind",
-                             {"flat", "ramp", "hill", "jump", "gap", "loop", "halfpipe", "tube"});
+                             {"flat", "ramp", "hill", "jump", "gap", "loop", "halfpipe", "tube",
+                              "bumps", "seesaw", "lift"});
   p.kind = *stunt::PieceKind(kind);
+  if (j.contains("pace")) p.pace = f.Float(j, where, "pace", 3.0f, 40.0f);
   using K = Piece::Kind;
   if (p.kind == K::Loop) {
     p.radius = f.Float(j, where, "radius", 2.5f, 12.0f);
@@ -39,6 +41,19 @@ Piece ReadPiece(const DataFile& f, const nlohmann::json& j, const std::string& w
     case K::Jump:
       p.height = f.Float(j, where, "height", 0.5f, 10.0f);
       p.gap = f.Float(j, where, "gap", 0.0f, 30.0f);
+      break;
+    case K::Bumps:
+      p.height = f.Float(j, where, "height", 0.1f, 1.5f);
+      break;
+    case K::Seesaw:
+      if (p.length < 4.0f || p.length > 16.0f) f.Fail(where, "length", "is not from 4 to 16");
+      // The pivot holds the plank's near end on the ground.
+      p.height = f.Float(j, where, "height", 0.2f, 0.4f * p.length);
+      break;
+    case K::Lift:
+      if (p.length < 3.0f || p.length > 12.0f) f.Fail(where, "length", "is not from 3 to 12");
+      p.height = f.Float(j, where, "height", 0.0f, 4.0f);
+      p.period = f.Float(j, where, "period", 1.0f, 10.0f);
       break;
     case K::Gap:
       if (p.length > 12.0f) f.Fail(where, "length", "is longer than 12 for a gap");

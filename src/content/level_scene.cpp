@@ -21,6 +21,7 @@
 #include "levelscreens/level_end_screens.h"
 #include "levelscreens/level_rules.h"
 #include "levelscreens/pause_menu_script.h"
+#include "missions/path_markers.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/controls.h"
 #include "stuntphysics/course.h"
@@ -141,7 +142,7 @@ class Builder {
     world_ = &worldObject.AddComponent<stunt::World>();
     holder_->scene.world = world_;
     GameObject& course = e_.CreateObject("Course", &worldObject);
-    stunt::BuildCourse(*world_, level_.course, course, kGrip);
+    holder_->scene.moving = stunt::BuildCourse(*world_, level_.course, course, kGrip);
 
     // Bike: entry 0 for a level opened before any bus was chosen, then the garage's six.
     for (int i = 0; i < kBikeEntries; ++i) {
@@ -152,6 +153,7 @@ class Builder {
       const stunt::BusModel model{garage.name, garage.power, garage.topSpeed, garage.mass,
                                   garage.grip};
       stunt::Bus& b = stunt::Bus::Build(*world_, bus, model, {5.0f, Ground(5.0f) + 1.1f});
+      b.course = &level_.course;
       holder_->scene.buses.push_back(&b);
     }
 
@@ -203,7 +205,8 @@ class Builder {
     GameObject& missionRoot = build_->Create({{"name", "Mission"}}, nullptr);
 
     GameObject& player = e_.CreateObject("player", &missionRoot);
-    m.walker = &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)});
+    m.walker =
+        &stunt::Walker::Build(*world_, player, {at - 8.0f, Ground(at - 8.0f)}, &level_.course);
     player.SetActive(false);
     m.player = &player;
     m.joystick = &build_->CreatePrefab("Joystick", canvas_);
@@ -238,6 +241,12 @@ class Builder {
     }
 
     m.exitCarButton = build_->CreatePrefab("ExitCarButton", canvas_).GetComponent<engine::Button>();
+    // The way to the ticket point is hidden until the player asks for it.
+    m.parkingpath->SetActive(false);
+    auto& pathButton = missionRoot.AddComponent<TestScript>();
+    pathButton.path = m.parkingpath;
+    build_->Controller(pathButton, TestScript::Info());
+    m.showPathButton = build_->CreatePrefab("PathButton", canvas_).GetComponent<engine::Button>();
     m.enterCarButton =
         build_->CreatePrefab("EnterCarButton", canvas_).GetComponent<engine::Button>();
     m.speedmeter = &build_->CreatePrefab("SpeedMeter", canvas_);

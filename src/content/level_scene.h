@@ -31,6 +31,7 @@ struct MissionObjects {
   engine::GameObject* joystick = nullptr;  // the on-screen walking joystick (MyJoystick too)
   engine::Button* exitCarButton = nullptr;
   engine::Button* enterCarButton = nullptr;
+  engine::Button* showPathButton = nullptr;  // reveals parkingpath
   engine::GameObject* challanPoint = nullptr;
   engine::GameObject* challandialouge = nullptr;
   engine::GameObject* passengercharacter = nullptr;
@@ -54,6 +55,8 @@ struct LevelScene {
   MissionObjects mission;          // empty without a mission
   stunt::Course course;
   std::vector<engine::GameObject*> loose;  // barriers and footballs
+  // The course's seesaw planks and lifts, each a box of its size about its object.
+  std::vector<stunt::MovingPiece> moving;
   float finish = 0.0f;
   float courseLength = 0.0f;
   static LevelScene* current;  // the running level, or null

@@ -9,6 +9,7 @@
 #include "engine/gameobject.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "stuntphysics/course.h"
 #include "stuntphysics/world.h"
 
 namespace stunt {
@@ -20,10 +21,11 @@ constexpr float kWheelBase = 2.2f;
 constexpr float kWheelDrop = 0.55f;   // below the body's middle
 constexpr float kWheelShare = 0.08f;  // of the body's mass, each
 constexpr std::uint16_t kBusMeets = kGround | kLoopIn | kBodies | kSensor;
-constexpr float kNitroPush = 6.0f;         // metres per second squared
-constexpr float kTiltPush = 9.0f;          // radians per second squared at full tilt
-constexpr float kTiltSpin = 4.0f;          // tilting stops adding spin beyond this
-constexpr float kAutopilotCruise = 18.0f;  // metres per second
+constexpr float kNitroPush = 6.0f;   // metres per second squared
+constexpr float kTiltPush = 9.0f;    // radians per second squared at full tilt
+constexpr float kTiltSpin = 4.0f;    // tilting stops adding spin beyond this
+constexpr float kMostRunUp = 25.0f;  // metres the autopilot backs up to rock out
+constexpr float kPaceLook = 1.1f;    // seconds ahead the autopilot reads the pace
 
 }  // namespace
 
@@ -126,16 +128,47 @@ void Bus::RideLoop(bool overTheTop) {
   for (Body2D* wheel : wheels_) world_->SetMask(*wheel, mask);
 }
 
-Controls Bus::Autopilot() const {
-  // Throttle up to a cruise, and in the air the bus levels itself for the landing.
+Controls Bus::Autopilot() {
+  // Flat out where the course asks for nothing else, down to a piece's pace before it comes,
+  // and in the air the bus levels itself for the landing.
   Controls c;
-  if (position().x > Controls::Player().finishLine) {
+  const float x = position().x;
+  if (x > Controls::Player().finishLine) {
     c.brake = 1.0f;
     return c;
   }
-  // Held to a cruise that the first bus can reach: a faster bus would overshoot landings.
-  c.throttle = speed() < kAutopilotCruise ? 1.0f : 0.0f;
-  if (!grounded()) {
+  float target = model_.topSpeed + 1.0f;
+  if (course != nullptr) {
+    for (float ahead : {0.0f, 0.5f * kPaceLook, kPaceLook}) {
+      float pace = course->PaceAt(x + ahead * std::max(speed(), 0.0f));
+      if (pace > 0.0f) target = std::min(target, pace);
+    }
+  }
+  const float v = speed();
+  // Rolling back down a slope it could not climb: reverse with it, as far as the other side
+  // takes the bus, then go at it again with the run-up.
+  // (Upside down in a loop the bus runs back too: that is no dip.)
+  // Once backed up, it goes at the slope again before it may back up once more.
+  if (v > 0.5f) rockArmed_ = true;
+  if (rockArmed_ && !rockingBack_ && grounded() && v < -0.5f && std::cos(angle()) > 0.5f) {
+    rockingBack_ = true;
+    rockArmed_ = false;
+    rockFrom_ = x;
+  }
+  if (rockingBack_) {
+    // Far enough back on flat ground is run-up enough.
+    if ((v > -0.2f && x < rockFrom_ - 1.0f) || x < rockFrom_ - kMostRunUp) rockingBack_ = false;
+    if (rockingBack_) {
+      c.brake = 1.0f;
+      return c;
+    }
+  }
+  if (v < target) {
+    c.throttle = 1.0f;
+  } else if (v > target + 1.0f && grounded()) {
+    c.brake = 1.0f;
+  }
+  if (!grounded() && Controls::Player().autopilotLeans) {
     float spin = body_->body()->GetAngularVelocity();
     c.tilt = std::clamp(2.5f * angle() + 0.6f * spin, -1.0f, 1.0f);
   }

@@ -17,6 +17,7 @@ class Rigidbody;
 namespace stunt {
 
 class Body2D;
+struct Course;
 class World;
 
 // A bus of the garage as the physics sees it.
@@ -43,6 +44,9 @@ class Bus : public engine::Script {
   static Bus& Build(World& world, engine::GameObject& bus, const BusModel& model,
                     engine::vec2 position);
 
+  // The course the bus is on, whose pace the autopilot keeps to; none: flat out everywhere.
+  const Course* course = nullptr;
+
   const BusModel& model() const { return model_; }
   Body2D& body() const { return *body_; }
   engine::vec2 position() const;
@@ -62,7 +66,7 @@ class Bus : public engine::Script {
   void FixedUpdate() override;
 
  private:
-  Controls Autopilot() const;
+  Controls Autopilot();
   void Apply(const Controls& c);
 
   BusModel model_;
@@ -72,6 +76,10 @@ class Bus : public engine::Script {
   Body2D* wheels_[2] = {nullptr, nullptr};
   b2WheelJoint* joints_[2] = {nullptr, nullptr};
   Controls applied_;
+  // The autopilot backs up a slope it cannot climb, to rock out of a dip.
+  bool rockingBack_ = false;
+  bool rockArmed_ = true;
+  float rockFrom_ = 0.0f;
 };
 
 // Reads the keys into a copy of the player's controls: up or W throttle, down or S brake,

@@ -15,6 +15,8 @@ struct Controls {
   engine::vec2 joystick{0.0f};  // on foot, -1 to 1 each way
   // The bus works its own pedals and tilt (through the same controls) to reach the finish.
   bool autopilot = false;
+  // The autopilot levels the bus in the air with the tilt; off, it works the pedals alone.
+  bool autopilotLeans = true;
   // Where the level ends: past it the autopilot stops the bus.
   float finishLine = 1e9f;
 

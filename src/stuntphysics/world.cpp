@@ -124,6 +124,7 @@ void Body2D::Teleport(vec2 position, float angle) {
   t.SetRotation(RotationOf(angle));
   writtenPosition_ = position;
   writtenAngle_ = angle;
+  writtenRotation_ = t.rotation();
   if (body_ == nullptr) return;
   body_->SetTransform({position.x, position.y}, angle);
   body_->SetLinearVelocity({0.0f, 0.0f});
@@ -183,7 +184,16 @@ void World::AddChain(std::span<const vec2> points, std::uint16_t layer, float fr
   for (vec2 p : points) {
     // Box2D refuses points that lie on top of each other.
     if (!vertices.empty() && b2DistanceSquared(vertices.back(), {p.x, p.y}) < 0.01f) continue;
-    vertices.push_back({p.x, p.y});
+    // Straight ground is one edge however many points lay it out: fewer edges, fewer contacts.
+    const std::size_t n = vertices.size();
+    if (n >= 2 &&
+        std::abs(b2Cross(vertices[n - 1] - vertices[n - 2], b2Vec2{p.x, p.y} - vertices[n - 2])) <
+            1e-5f &&
+        b2Dot(vertices[n - 1] - vertices[n - 2], b2Vec2{p.x, p.y} - vertices[n - 1]) > 0.0f) {
+      vertices.back() = {p.x, p.y};
+    } else {
+      vertices.push_back({p.x, p.y});
+    }
     lowestGround_ = anyGround_ ? std::min(lowestGround_, p.y) : p.y;
     anyGround_ = true;
   }
@@ -239,6 +249,7 @@ Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
   link.body_ = world_->CreateBody(&def);
   link.writtenPosition_ = {p.x, p.y};
   link.writtenAngle_ = def.angle;
+  link.writtenRotation_ = t.rotation();
   bodies_.push_back(&link);
 
   const auto& components = object.components();
@@ -303,6 +314,25 @@ void World::AddCollider(Body2D& link, engine::Collider& collider, const BodyOpti
   link.body_->CreateFixture(&def);
 }
 
+void World::Pin(Body2D& link, vec2 at, float lower, float upper) {
+  if (link.body_ == nullptr) return;
+  b2BodyDef def;
+  def.position = {at.x, at.y};
+  b2Body* anchor = world_->CreateBody(&def);
+  b2RevoluteJointDef joint;
+  joint.Initialize(anchor, link.body_, {at.x, at.y});
+  joint.enableLimit = true;
+  joint.lowerAngle = lower;
+  joint.upperAngle = upper;
+  world_->CreateJoint(&joint);
+}
+
+void World::Move(Body2D& link, vec2 amplitude, float period) {
+  if (link.body_ == nullptr || period <= 0.0f) return;
+  b2Vec2 p = link.body_->GetPosition();
+  movers_.push_back({&link, {p.x, p.y}, amplitude, period});
+}
+
 void World::SetMask(Body2D& link, std::uint16_t mask) {
   if (link.body_ == nullptr) return;
   for (b2Fixture* f = link.body_->GetFixtureList(); f != nullptr; f = f->GetNext()) {
@@ -330,6 +360,7 @@ void World::Remove(Body2D& link) {
   link.world_ = nullptr;
   std::erase(bodies_, &link);
   std::erase(toRelease_, &link);
+  std::erase_if(movers_, [&link](const Mover& m) { return m.body == &link; });
 }
 
 void World::SyncIn() {
@@ -338,9 +369,19 @@ void World::SyncIn() {
     bool enabled = link->gameObject().activeInHierarchy() && link->enabled();
     if (enabled != link->wasEnabled_) {
       link->wasEnabled_ = enabled;
-      body->SetEnabled(enabled);
+      body->SetEnabled(enabled && !link->fellOut_);
     }
     if (!enabled) continue;
+    if (link->fellOut_) {
+      // Out of the world until the game puts it somewhere else.
+      vec3 p = link->transform().position();
+      if (std::abs(p.x - link->writtenPosition_.x) <= kMovedByGame &&
+          std::abs(p.y - link->writtenPosition_.y) <= kMovedByGame) {
+        continue;
+      }
+      link->fellOut_ = false;
+      body->SetEnabled(true);
+    }
     if (link->rigidbody_ != nullptr) {
       bool kinematic = link->rigidbody_->isKinematic;
       if (kinematic != link->wasKinematic_) {
@@ -356,7 +397,10 @@ void World::SyncIn() {
     }
     const engine::Transform& t = link->transform();
     vec3 p = t.position();
-    float angle = AngleOf(t);
+    // Only a rotation the game changed needs its angle worked out.
+    const engine::quat rotation = t.rotation();
+    const bool turned = rotation != link->writtenRotation_;
+    float angle = turned ? AngleOf(t) : link->writtenAngle_;
     if (std::abs(p.x - link->writtenPosition_.x) > kMovedByGame ||
         std::abs(p.y - link->writtenPosition_.y) > kMovedByGame ||
         std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame) {
@@ -366,7 +410,18 @@ void World::SyncIn() {
       body->SetAwake(true);
       link->writtenPosition_ = {p.x, p.y};
       link->writtenAngle_ = angle;
+      link->writtenRotation_ = rotation;
     }
+  }
+  // Moving platforms: the speed that takes each to where the next step wants it.
+  const float dt = engine::Time::fixedDeltaTime();
+  for (const Mover& m : movers_) {
+    b2Body* body = m.body->body_;
+    if (body == nullptr || dt <= 0.0f) continue;
+    const float t = static_cast<float>(steps_ + 1) * dt;
+    const vec2 to = m.from + m.amplitude * std::sin(2.0f * b2_pi * t / m.period);
+    const b2Vec2 at = body->GetPosition();
+    body->SetLinearVelocity({(to.x - at.x) / dt, (to.y - at.y) / dt});
   }
   // Volumes switched on or off by the game.
   for (std::size_t i = 0; i < fixtures_.size(); ++i) {
@@ -388,15 +443,28 @@ void World::SyncIn() {
 void World::SyncOut() {
   for (Body2D* link : bodies_) {
     b2Body* body = link->body_;
-    if (!link->wasEnabled_ || body->GetType() == b2_staticBody) continue;
+    // A sleeping body has not moved since its pose was last written.
+    if (!link->wasEnabled_ || link->fellOut_ || body->GetType() == b2_staticBody ||
+        !body->IsAwake()) {
+      continue;
+    }
     b2Vec2 p = body->GetPosition();
+    if (anyGround_ && p.y < lowestGround_ - kOutOfWorld && body->GetType() == b2_dynamicBody) {
+      // Fallen out of the world: nothing down there to meet, nothing to step.
+      link->fellOut_ = true;
+      body->SetEnabled(false);
+    }
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
     t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotation(RotationOf(angle));
+    // A body that has not turned keeps its rotation, unless a parent's turn moved it.
+    if (angle != link->writtenAngle_ || t.rotation() != link->writtenRotation_) {
+      t.SetRotation(RotationOf(angle));
+      link->writtenAngle_ = angle;
+      link->writtenRotation_ = t.rotation();
+    }
     vec3 back = t.position();
     link->writtenPosition_ = {back.x, back.y};
-    link->writtenAngle_ = AngleOf(t);
   }
 }
 

@@ -81,10 +81,12 @@ class Body2D : public engine::Behaviour {
   engine::Rigidbody* rigidbody_ = nullptr;
   engine::vec2 writtenPosition_{0.0f};
   float writtenAngle_ = 0.0f;
+  engine::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // as the transform holds it
   bool wasKinematic_ = false;
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;
   bool touched_ = false;
+  bool fellOut_ = false;  // out of the world: off until the game puts it somewhere
 };
 
 // The level's physics: one per level scene, on its own object. Every fixed step of the
@@ -108,11 +110,21 @@ class World : public engine::Script {
   Body2D& Add(engine::GameObject& object, const BodyOptions& options);
   // A fixture on an existing body, for the parts of compound objects (a sensor on a child).
   void AddCollider(Body2D& body, engine::Collider& collider, const BodyOptions& options);
+  // Hangs the body on a pin at `at`, free to turn from `lower` to `upper` radians of where it
+  // is now.
+  void Pin(Body2D& body, engine::vec2 at, float lower, float upper);
+  // A kinematic body that rises and sinks by `amplitude` about where it is now, once every
+  // `period` seconds of the world's steps; it carries what stands on it.
+  void Move(Body2D& body, engine::vec2 amplitude, float period);
   // What the body's fixtures collide with from now on.
   void SetMask(Body2D& body, std::uint16_t mask);
 
   // Lowest point of the ground so far: anything well below it has fallen out of the world.
   float lowestGround() const { return lowestGround_; }
+  // How far below the lowest ground a falling body leaves the world: its body is switched
+  // off (the object stays where it fell) until the game moves it.
+  static constexpr float kOutOfWorld = 40.0f;
+  bool fellOut(const Body2D& body) const { return body.fellOut_; }
   std::uint64_t steps() const { return steps_; }
 
   void FixedUpdate() override;
@@ -151,6 +163,12 @@ class World : public engine::Script {
   std::vector<Pair> touching_;
   std::vector<Pair> ended_;
   std::vector<Body2D*> toRelease_;
+  struct Mover {
+    Body2D* body = nullptr;
+    engine::vec2 from{0.0f}, amplitude{0.0f};
+    float period = 1.0f;
+  };
+  std::vector<Mover> movers_;
   float lowestGround_ = 0.0f;
   bool anyGround_ = false;
   std::uint64_t steps_ = 0;

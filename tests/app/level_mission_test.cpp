@@ -30,6 +30,10 @@ TEST(LevelMissionTest, MissionLevelsPlaceTaggedObjectsAndOthersDoNot) {
     EXPECT_FALSE(game.ActiveSelf("EnterButtonClicked"));
     EXPECT_FALSE(game.ActiveSelf("challandialouge"));
     EXPECT_FALSE(game.ActiveSelf("DanceDialog"));
+    // The way to the ticket point shows when the player asks for it.
+    EXPECT_FALSE(game.ActiveSelf("parkingpath"));
+    game.Do("click buttonClicked");
+    EXPECT_TRUE(game.Shown("parkingpath/arrowStrip"));
     EXPECT_GT(m.challanPoint->transform().position().x, 10.0f);
     EXPECT_LT(m.challanPoint->transform().position().x, game.level().finish);
     ASSERT_EQ(m.playerPos.size(), 4u);

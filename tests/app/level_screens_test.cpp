@@ -366,6 +366,13 @@ TEST(LevelDataTest, ABadLevelFileStopsTheStartAtTheSplashWithOneLine) {
       {[](json& d) { d["loop"][7]["barriers"][0] = -50; }, "levels.json", "loop[7].barriers[0]"},
       {[](json& d) { d["CityStuntMode"].erase("mission"); }, "levels.json",
        "CityStuntMode.mission"},
+      // A seesaw's pivot too high for its plank, a lift that never moves, a pace no bus drives.
+      {[](json& d) { d["stunt"][1]["pieces"][1]["height"] = 9; }, "levels.json",
+       "stunt[1].pieces[1].height"},
+      {[](json& d) { d["pipe"][6]["pieces"][3]["period"] = 0; }, "levels.json",
+       "pipe[6].pieces[3].period"},
+      {[](json& d) { d["loop"][2]["pieces"][0]["pace"] = 100; }, "levels.json",
+       "loop[2].pieces[0].pace"},
       {[](json& d) { d["garage"][3]["grip"] = 0; }, "garage.json", "garage[3].grip"},
   };
   for (const Case& c : cases) {

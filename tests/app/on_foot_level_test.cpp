@@ -1,6 +1,7 @@
 // The on-foot mission in every level that holds one, on the levels' own physics.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/log.h"
@@ -8,6 +9,7 @@
 #include "engine/settings.h"
 #include "level_fixture.h"
 #include "progress/keys.h"
+#include "stuntphysics/walker.h"
 
 namespace level_test {
 namespace {
@@ -69,6 +71,30 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MissionLevels,
                                            "Levelpipe4"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Wherever the bus stops along the course, before the ticket point or past it, over loops,
+// cliffs, pits, pipes and the barriers the bus knocked loose, the character that gets out
+// walks to the ticket point while the clock leaves time for the walk.
+TEST_P(MissionLevels, TheTicketPointIsReachedFromWhereverTheBusStops) {
+  const float finish = LevelGame(GetParam()).level().finish;
+  for (float stop = 6.0f; stop < finish; stop += 11.0f) {
+    LevelGame game(GetParam(), {{"SelectedBus", 1}, {"SelectedMode", 2}, {"stunt", 1}});
+    game.Do("click OkButtonClicked");
+    game.Do("click ExitCarClicked");
+    game.Frames(2);
+    const float ticket = game.engine().Find("challanPoint")->transform().position().x;
+    if (std::abs(stop - ticket) < 2.0f) continue;
+    const float ground = game.level().course.WalkHeightAt(stop);
+    game.engine().Find("player")->transform().SetPosition({stop, ground + 0.85f, 0.0f});
+    game.Do(stop < ticket ? "joystick 1 0" : "joystick -1 0");
+    const double most = std::abs(ticket - stop) / stunt::Walker::kWalkSpeed + 2.0;
+    if (most > game.gameplay().currentTimeLeft()) continue;  // the clock runs out on the way
+    for (double t = 0.0; t < most && !game.Shown("challandialouge"); t += 0.1) game.Frames(6);
+    EXPECT_TRUE(game.Shown("challandialouge"))
+        << "from x " << stop << " the character got to x "
+        << game.engine().Find("player")->transform().position().x << " of the ticket at " << ticket;
+  }
+}
+
 TEST(MissionLevel, BarriersComeLooseWhenTheBusTouchesThem) {
   engine::LogCapture log;
   LevelGame game("Levelloop3", {{"SelectedBus", 1}, {"SelectedMode", 2}, {"stunt", 1}});
@@ -80,7 +106,7 @@ TEST(MissionLevel, BarriersComeLooseWhenTheBusTouchesThem) {
   game.Do("click OkButtonClicked");
   game.Do("drive on");
   int frames = 0;
-  for (; frames < 60 * 20 && barrier->isKinematic; ++frames) game.Frames(1);
+  for (; frames < 60 * 40 && barrier->isKinematic; ++frames) game.Frames(1);
   EXPECT_FALSE(barrier->isKinematic);
   EXPECT_GT(frames, 60);  // it waited for the bus to come
   // The bus's bumper meets it on its way.

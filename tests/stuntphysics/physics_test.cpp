@@ -260,3 +260,90 @@ TEST(LifetimeTest, DestroyedObjectsLeaveTheWorld) {
 
 }  // namespace
 }  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A seesaw rests on its near end; a bus driving up it tips it over past the pivot and rides
+// down its far end onto the ground beyond.
+TEST(SeesawTest, TipsOverUnderTheBusAndLetsItDown) {
+  StuntScene s({{K::Flat, 12}, {.kind = K::Seesaw, .length = 12, .height = 2}, {K::Flat, 60}});
+  engine::GameObject* plank = s.engine().Find("seesaw1");
+  ASSERT_NE(plank, nullptr);
+  const float rest = s.course.seesaws.at(0).rest;
+  auto angle = [&] { return plank->GetComponent<stunt::Body2D>()->angle(); };
+  s.Run(0.5);
+  EXPECT_NEAR(angle(), rest, 0.02f);           // the far end up, the near one on the ground
+  stunt::Controls::Player().throttle = 0.25f;  // slowly: fast, it would fly off the far end
+  float highest = 0.0f;
+  float lowestAngle = rest;
+  for (int i = 0; i < 12 * 60 && s.bus->position().x < 30.0f; ++i) {
+    s.engine().RunFrames(1);
+    highest = std::max(highest, s.bus->position().y);
+    lowestAngle = std::min(lowestAngle, angle());
+  }
+  EXPECT_GT(s.bus->position().x, 30.0f);
+  EXPECT_NEAR(lowestAngle, -rest, 0.05f);  // tipped over onto its far end, and no further
+  EXPECT_GT(highest, 2.0f);                // the bus rode up over the pivot
+}
+
+// A lift rises and sinks about the ground's level, one cycle a period, the same every run;
+// a bus crossing at the right moment gets over the pit on it.
+TEST(LiftTest, RisesAndSinksWithItsPeriod) {
+  auto heights = [] {
+    StuntScene s({{K::Flat, 20},
+                  {.kind = K::Lift, .length = 8, .height = 1.5f, .period = 4.0f},
+                  {K::Flat, 40}},
+                 false);
+    engine::GameObject* lift = s.engine().Find("lift1");
+    std::vector<float> ys;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      s.Run(1.0);
+      ys.push_back(lift->transform().position().y);
+    }
+    return ys;
+  };
+  const std::vector<float> ys = heights();
+  const float top = -0.2f;  // the middle of the deck, level with the ground
+  EXPECT_NEAR(ys[0], top + 1.5f, 0.1f);
+  EXPECT_NEAR(ys[1], top, 0.1f);
+  EXPECT_NEAR(ys[2], top - 1.5f, 0.1f);
+  EXPECT_NEAR(ys[3], top, 0.1f);
+  EXPECT_EQ(ys, heights());
+}
+
+}  // namespace
+}  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A ball knocked off the end of the course leaves the world once it is well below the
+// lowest ground: its body stops, its object stays where it fell; put back by the game, it
+// is in the world again.
+TEST(OutOfWorldTest, ABodyThatFallsOutIsSwitchedOffUntilTheGameMovesIt) {
+  engine::GameObject* ball = nullptr;
+  StuntScene s({{K::Flat, 20}}, false, {}, [&](engine::Engine& e, StuntScene& scene) {
+    ball = &e.CreateObject("football");
+    ball->transform().SetPosition({19.0f, 0.35f, 0.0f});
+    ball->AddComponent<engine::Rigidbody>();
+    stunt::AddCircle(*ball, 0.35f);
+    scene.world->Add(*ball, {});
+    ball->GetComponent<stunt::Body2D>()->body()->SetLinearVelocity({5.0f, 0.0f});
+  });
+  auto* link = ball->GetComponent<stunt::Body2D>();
+  s.Run(4.0);
+  ASSERT_TRUE(s.world->fellOut(*link));
+  const float restedAt = ball->transform().position().y;
+  EXPECT_LT(restedAt, -stunt::World::kOutOfWorld);
+  s.Run(1.0);
+  EXPECT_EQ(ball->transform().position().y, restedAt);  // no longer falling for ever
+
+  ball->transform().SetPosition({5.0f, 2.0f, 0.0f});
+  s.Run(1.0);
+  EXPECT_FALSE(s.world->fellOut(*link));
+  EXPECT_NEAR(ball->transform().position().y, 0.35f, 0.05f);  // back on the ground
+}
+
+}  // namespace
+}  // namespace stunt_test
