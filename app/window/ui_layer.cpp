@@ -44,6 +44,31 @@ void UiLayer::Draw(const Canvas& canvas) {
   }
 }
 
+// A dialog's card over a level: in the middle of where its content stands, and big enough
+// for all of it (a portrait column of buttons runs wider and lower than the landscape row).
+Rect UiLayer::DialogCard(const Placed& dialog) const {
+  const float s = dialog.scale;
+  const Rect& area = dialog.content;
+  const float width = std::min(840.0f * s, area.w);
+  Rect card{area.cx() - width * 0.5f, area.y + area.h * 0.1f, width, area.h * 0.74f};
+  const float pad = 16.0f * s;
+  const std::vector<Placed>& placed = layout_.placed();
+  for (const Placed* q = &dialog + 1; q != placed.data() + placed.size() && q->depth > dialog.depth;
+       ++q) {
+    const float left = std::min(card.x, q->rect.x - pad);
+    const float top = std::min(card.y, q->rect.y - pad);
+    card.w = std::max(card.right(), q->rect.right() + pad) - left;
+    card.h = std::max(card.bottom(), q->rect.bottom() + pad) - top;
+    card.x = left;
+    card.y = top;
+  }
+  // Within the dialog's own rectangle, the safe area.
+  const Rect& in = dialog.rect;
+  const float left = std::max(card.x, in.x), top = std::max(card.y, in.y);
+  return {left, top, std::min(card.right(), in.right()) - left,
+          std::min(card.bottom(), in.bottom()) - top};
+}
+
 void UiLayer::DrawButton(const Canvas& canvas, const Placed& p) {
   Painter& paint = *canvas.paint;
   const Widgets& w = p.widgets;
@@ -129,9 +154,7 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
       // A dialog over a level: the level dimmed behind a card round where its content stands
       // (beside the rectangle's place, when it keeps one).
       paint.Fill(rc, {6, 8, 16, 150});
-      const Rect& area = p.content;
-      const float width = std::min(840.0f * scale_, area.w - 12.0f * scale_);
-      const Rect card{area.cx() - width * 0.5f, area.y + area.h * 0.1f, width, area.h * 0.74f};
+      const Rect card = DialogCard(p);
       const float radius = 22.0f * scale_;
       paint.FillRounded({card.x + 5 * scale_, card.y + 8 * scale_, card.w, card.h}, radius,
                         {0, 0, 0, 120});

@@ -40,6 +40,7 @@ class UiLayer {
  private:
   void DrawOne(const Canvas& canvas, Placed& p);
   void DrawButton(const Canvas& canvas, const Placed& p);
+  Rect DialogCard(const Placed& dialog) const;
   void DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& dial);
 
   ScreenLayout layout_;
