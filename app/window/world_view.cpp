@@ -636,7 +636,8 @@ int WorldView::DrawCountdown(const Canvas& canvas, const Rect& area) {
   if (number < 0) return -1;
   const float beat = static_cast<float>(number > 0 ? std::ceil(left) - left : -left / kGoSeconds);
   const float grow = 1.0f + 0.5f * (1.0f - std::clamp(beat, 0.0f, 1.0f));
-  const float cx = area.cx(), cy = area.y + area.h * 0.45f;
+  // Beside the road, level with the grid: over the middle it hid "GET READY" and the start line.
+  const float cx = area.x + area.w * 0.74f, cy = area.y + area.h * 0.45f;
   const float radius = 70.0f * canvas.uiScale * grow;
   const SDL_Color ring = number == 0 ? SDL_Color{60, 200, 90, 230} : SDL_Color{240, 180, 30, 230};
   canvas.paint->FillDisc({cx, cy}, radius, {0, 0, 0, 140});
