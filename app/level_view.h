@@ -69,6 +69,14 @@ class LevelView {
     const stunt::Body2D* body = nullptr;
     bool released = false;
   };
+  // A seesaw's plank or a lift's deck, drawn where the physics has it this frame.
+  struct Moving {
+    const engine::Transform* transform = nullptr;
+    engine::vec2 size{0.0f};
+    bool lift = false;
+    float ground = 0.0f;  // the ground's level under its pivot, or either side of its pit
+    float reach = 0.0f;   // a lift: how far it rises and sinks about that level
+  };
   struct Particle {
     engine::vec2 at{0.0f}, velocity{0.0f};
     float life = 0.0f, age = 0.0f, size = 0.0f;
@@ -88,6 +96,7 @@ class LevelView {
   void DrawGround(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawStructures(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawGate(const Canvas& canvas, float x, float ground, bool finish) const;
+  void DrawMoving(const Canvas& canvas) const;
   void DrawLoose(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawBus(const Canvas& canvas, const stunt::Bus& bus) const;
   void DrawPeople(const Canvas& canvas, const content::LevelScene& level) const;
@@ -103,6 +112,7 @@ class LevelView {
   std::vector<Span> tubeSpans_;
   std::vector<BusParts> parts_;
   std::vector<Loose> loose_;
+  std::vector<Moving> moving_;
   float startGround_ = 0.0f, startGateGround_ = 0.0f, finishGround_ = 0.0f;
   float surfaceLow_ = 0.0f;
 
