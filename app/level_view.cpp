@@ -183,6 +183,33 @@ void LevelView::Prepare(const content::LevelScene& level) {
       }
     }
   }
+  // A bumpy stretch: three or more low humps in a row, each back down to where it rose from.
+  bumps_.clear();
+  for (const auto& chain : course.ground) {
+    std::vector<std::size_t> feet;  // the low points between humps
+    for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+      if (chain[i].y < chain[i - 1].y - 0.01f && chain[i].y < chain[i + 1].y - 0.01f) {
+        feet.push_back(i);
+      }
+    }
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= feet.size(); ++k) {
+      bool joined = false;
+      if (k < feet.size()) {
+        const vec2 a = chain[feet[k - 1]], b = chain[feet[k]];
+        float peak = a.y;
+        for (std::size_t i = feet[k - 1]; i <= feet[k]; ++i) peak = std::max(peak, chain[i].y);
+        joined = b.x - a.x < 2.5f && std::abs(b.y - a.y) < 0.05f && peak - a.y < 1.0f;
+      }
+      if (joined) continue;
+      if (k - first >= 2) {
+        // The humps run from the last flat point before the first foot to the one after.
+        const float spacing = chain[feet[first + 1]].x - chain[feet[first]].x;
+        bumps_.push_back({chain[feet[first]].x - spacing, chain[feet[k - 1]].x + spacing, spacing});
+      }
+      first = k;
+    }
+  }
   tubes_.clear();
   tubeSpans_.clear();
   for (const auto& roof : course.ceilings) {
@@ -781,6 +808,17 @@ void LevelView::DrawGround(const Canvas& canvas, const content::LevelScene& leve
       band(0.9f, 1.0f, Scaled(concrete, 0.7f));
       if (cell % 4 == 0) band(0.15f, 0.85f, Scaled(concrete, 0.92f));
       paint.BatchSegment(a, b, 0.14f * s, {70, 130, 210, 255});
+      return;
+    }
+    const auto bumpy = std::find_if(bumps_.begin(), bumps_.end(),
+                                    [mid](const Bumps& b) { return mid >= b.from && mid <= b.to; });
+    if (bumpy != bumps_.end()) {
+      // A bumpy stretch: a kerb of red and white, a colour a hump.
+      const auto hump = static_cast<std::int32_t>(std::floor((mid - bumpy->from) / bumpy->spacing));
+      band(0.0f, 0.45f,
+           hump % 2 == 0 ? SDL_Color{220, 50, 40, 255} : SDL_Color{245, 245, 245, 255});
+      band(0.45f, 0.6f, Scaled(pal.surface, 0.7f));
+      paint.BatchSegment(a, b, 0.1f * s, {60, 60, 64, 255});
       return;
     }
     const float slope = (wb.y - wa.y) / (wb.x - wa.x);

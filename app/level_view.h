@@ -108,6 +108,10 @@ class LevelView {
   std::uint64_t preparedId_ = 0;
   std::vector<Pit> pits_;
   std::vector<Span> pipes_;  // the half-pipes
+  struct Bumps {
+    float from, to, spacing;
+  };
+  std::vector<Bumps> bumps_;  // the bumpy stretches
   std::vector<Tube> tubes_;
   std::vector<Span> tubeSpans_;
   std::vector<BusParts> parts_;

@@ -398,6 +398,7 @@ TEST_F(ScreensTest, TheSeesawAndTheLiftAreDrawnWhereTheyAre) {
     }
     EXPECT_GE(onIt, kSamples * 2 / 3) << "the " << piece.name << " is not drawn at its place";
   }
+  Play({"drive off"});  // the player's controls outlast the level
 }
 
 // Day, dusk and night are three different pictures of the same moment of a level, and at
