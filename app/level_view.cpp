@@ -12,6 +12,7 @@
 #include "app/window/sound.h"
 #include "content/level_scene.h"
 #include "engine/gameobject.h"
+#include "engine/render.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "frontend/stunt_mode_screens.h"
@@ -258,6 +259,9 @@ void LevelView::Prepare(const content::LevelScene& level) {
     }
     moving_.push_back(m);
   }
+  arrows_ = level.mission.arrowStrip != nullptr
+                ? level.mission.arrowStrip->GetComponent<engine::Renderer>()
+                : nullptr;
   startGround_ = course.HeightAt(5.0f).value_or(0.0f);
   // The lowest the ground is driven on: the walls down into the gaps left out.
   surfaceLow_ = startGround_;
@@ -1072,6 +1076,30 @@ void LevelView::DrawLoose(const Canvas& canvas, const content::LevelScene& level
                      k % 2 == 0 ? SDL_Color{230, 40, 36, 255} : SDL_Color{250, 250, 250, 255});
     }
     paint.FillDisc(f.At(0.0f, 0.62f), 0.1f * s, {255, 170, 40, 255});
+  }
+  // The way to the ticket point, once the player asks for it: chevrons along the ground that
+  // march towards the stop as the strip's texture scrolls.
+  if (arrows_ != nullptr && arrows_->gameObject().activeInHierarchy()) {
+    const engine::vec3 at = arrows_->transform().position();
+    const float half = 0.5f * arrows_->size.x;
+    const engine::Color c = arrows_->material.color;
+    const SDL_Color glow{static_cast<Uint8>(255 * c.r), static_cast<Uint8>(255 * c.g),
+                         static_cast<Uint8>(255 * c.b), 255};
+    constexpr float kSpacing = 1.0f;
+    const float march = -arrows_->material.mainTextureOffset.x * 2.0f * half;
+    const float shift = march - std::floor(march / kSpacing) * kSpacing;
+    for (float x = at.x - half + shift; x < at.x + half; x += kSpacing) {
+      const float ground = level.course.WalkHeightAt(x);
+      const float fade = std::min({1.0f, (x - (at.x - half)) / 0.8f, (at.x + half - x) / 0.8f});
+      const SDL_Color ink{glow.r, glow.g, glow.b, static_cast<Uint8>(255 * std::max(0.0f, fade))};
+      const SDL_FPoint tip = ToScreen({x + 0.3f, ground + 0.45f});
+      const SDL_FPoint top = ToScreen({x - 0.1f, ground + 0.75f});
+      const SDL_FPoint low = ToScreen({x - 0.1f, ground + 0.15f});
+      paint.Segment(top, tip, 0.2f * s, {30, 30, 30, ink.a});
+      paint.Segment(low, tip, 0.2f * s, {30, 30, 30, ink.a});
+      paint.Segment(top, tip, 0.12f * s, ink);
+      paint.Segment(low, tip, 0.12f * s, ink);
+    }
   }
   // The parking-ticket stop: a blue sign on its pole.
   if (const engine::GameObject* challan = level.mission.challanPoint) {

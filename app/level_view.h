@@ -13,8 +13,9 @@ struct LevelScene;
 }
 class CrashWatch;
 namespace engine {
+class Renderer;
 class Transform;
-}
+}  // namespace engine
 namespace stunt {
 class Body2D;
 class Bus;
@@ -117,6 +118,7 @@ class LevelView {
   std::vector<BusParts> parts_;
   std::vector<Loose> loose_;
   std::vector<Moving> moving_;
+  const engine::Renderer* arrows_ = nullptr;  // the way to the ticket point, once revealed
   float startGround_ = 0.0f, startGateGround_ = 0.0f, finishGround_ = 0.0f;
   float surfaceLow_ = 0.0f;
 
