@@ -12,6 +12,7 @@
 #include "app/window/sound.h"
 #include "content/level_scene.h"
 #include "engine/gameobject.h"
+#include "engine/render.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "frontend/stunt_mode_screens.h"
@@ -183,6 +184,33 @@ void LevelView::Prepare(const content::LevelScene& level) {
       }
     }
   }
+  // A bumpy stretch: three or more low humps in a row, each back down to where it rose from.
+  bumps_.clear();
+  for (const auto& chain : course.ground) {
+    std::vector<std::size_t> feet;  // the low points between humps
+    for (std::size_t i = 1; i + 1 < chain.size(); ++i) {
+      if (chain[i].y < chain[i - 1].y - 0.01f && chain[i].y < chain[i + 1].y - 0.01f) {
+        feet.push_back(i);
+      }
+    }
+    std::size_t first = 0;
+    for (std::size_t k = 1; k <= feet.size(); ++k) {
+      bool joined = false;
+      if (k < feet.size()) {
+        const vec2 a = chain[feet[k - 1]], b = chain[feet[k]];
+        float peak = a.y;
+        for (std::size_t i = feet[k - 1]; i <= feet[k]; ++i) peak = std::max(peak, chain[i].y);
+        joined = b.x - a.x < 2.5f && std::abs(b.y - a.y) < 0.05f && peak - a.y < 1.0f;
+      }
+      if (joined) continue;
+      if (k - first >= 2) {
+        // The humps run from the last flat point before the first foot to the one after.
+        const float spacing = chain[feet[first + 1]].x - chain[feet[first]].x;
+        bumps_.push_back({chain[feet[first]].x - spacing, chain[feet[k - 1]].x + spacing, spacing});
+      }
+      first = k;
+    }
+  }
   tubes_.clear();
   tubeSpans_.clear();
   for (const auto& roof : course.ceilings) {
@@ -213,6 +241,27 @@ void LevelView::Prepare(const content::LevelScene& level) {
   for (const engine::GameObject* o : level.loose) {
     loose_.push_back({o->GetComponent<stunt::Body2D>(), false});
   }
+  // The course lays its seesaws out before its lifts, each in the order of its pieces.
+  moving_.clear();
+  for (std::size_t i = 0; i < level.moving.size(); ++i) {
+    const stunt::MovingPiece& piece = level.moving[i];
+    Moving m;
+    m.transform = &piece.object->transform();
+    m.size = piece.size;
+    if (i < course.seesaws.size()) {
+      const vec2 pivot = course.seesaws[i].pivot;
+      m.ground = course.HeightAt(pivot.x).value_or(pivot.y - 1.0f);
+    } else if (i - course.seesaws.size() < course.lifts.size()) {
+      const stunt::Course::Lift& lift = course.lifts[i - course.seesaws.size()];
+      m.lift = true;
+      m.ground = lift.center.y;
+      m.reach = lift.amplitude;
+    }
+    moving_.push_back(m);
+  }
+  arrows_ = level.mission.arrowStrip != nullptr
+                ? level.mission.arrowStrip->GetComponent<engine::Renderer>()
+                : nullptr;
   startGround_ = course.HeightAt(5.0f).value_or(0.0f);
   // The lowest the ground is driven on: the walls down into the gaps left out.
   surfaceLow_ = startGround_;
@@ -271,6 +320,7 @@ bool LevelView::Draw(const Canvas& canvas, Sound* sound) {
   DrawScenery(canvas);
   DrawStructures(canvas, *level);
   DrawGround(canvas, *level);
+  DrawMoving(canvas);
   DrawGate(canvas, kStartGate, startGateGround_, false);
   DrawGate(canvas, level->finish, finishGround_, true);
   DrawLoose(canvas, *level);
@@ -764,6 +814,17 @@ void LevelView::DrawGround(const Canvas& canvas, const content::LevelScene& leve
       paint.BatchSegment(a, b, 0.14f * s, {70, 130, 210, 255});
       return;
     }
+    const auto bumpy = std::find_if(bumps_.begin(), bumps_.end(),
+                                    [mid](const Bumps& b) { return mid >= b.from && mid <= b.to; });
+    if (bumpy != bumps_.end()) {
+      // A bumpy stretch: a kerb of red and white, a colour a hump.
+      const auto hump = static_cast<std::int32_t>(std::floor((mid - bumpy->from) / bumpy->spacing));
+      band(0.0f, 0.45f,
+           hump % 2 == 0 ? SDL_Color{220, 50, 40, 255} : SDL_Color{245, 245, 245, 255});
+      band(0.45f, 0.6f, Scaled(pal.surface, 0.7f));
+      paint.BatchSegment(a, b, 0.1f * s, {60, 60, 64, 255});
+      return;
+    }
     const float slope = (wb.y - wa.y) / (wb.x - wa.x);
     band(0.0f, 0.45f, pal.surface);
     band(0.45f, 0.6f, Scaled(pal.surface, 0.7f));
@@ -886,6 +947,105 @@ void LevelView::DrawGate(const Canvas& canvas, float x, float ground, bool finis
                {255, 255, 255, 255}, board.cx(), board.cy());
 }
 
+void LevelView::DrawMoving(const Canvas& canvas) const {
+  Painter& paint = *canvas.paint;
+  const float s = scale_;
+  const float w = static_cast<float>(canvas.width);
+  const float bottom = static_cast<float>(canvas.height) + 2.0f;
+  const float lit = kPalettes[environment_ - 1].light;
+  const SDL_Color steel = Scaled({150, 158, 172, 255}, lit),
+                  steelDark = Scaled({70, 76, 88, 255}, lit),
+                  shine = Scaled({214, 220, 230, 255}, lit);
+  const SDL_Color yellow = Scaled({250, 200, 30, 255}, lit), black{30, 30, 30, 255};
+  for (const Moving& m : moving_) {
+    const engine::vec3 p = m.transform->position(), r = m.transform->right(), u = m.transform->up();
+    const float half = 0.5f * m.size.x, thick = 0.5f * m.size.y;
+    const SDL_FPoint centre = ToScreen({p.x, p.y});
+    if (centre.x + (half + 2.0f) * s < 0.0f || centre.x - (half + 2.0f) * s > w) continue;
+    const Frame f{centre, {r.x * s, -r.y * s}, {u.x * s, -u.y * s}};
+    if (!m.lift) {
+      // The stand: an A-frame from the ground up to the pin the plank turns on.
+      const SDL_FPoint pin = centre;
+      for (float side : {-1.0f, 1.0f}) {
+        const SDL_FPoint foot = ToScreen({p.x + side * 0.9f, m.ground});
+        paint.Segment(pin, foot, 0.28f * s, steelDark);
+        paint.Fill({foot.x - 0.3f * s, foot.y - 0.15f * s, 0.6f * s, 0.2f * s}, {90, 90, 96, 255});
+      }
+      const float brace = 0.45f;  // the cross-bar, part way up
+      const float bar = m.ground + (p.y - m.ground) * brace;
+      paint.Segment(ToScreen({p.x - 0.9f * (1.0f - brace), bar}),
+                    ToScreen({p.x + 0.9f * (1.0f - brace), bar}), 0.16f * s, steel);
+      // The plank: a dark edge, then yellow and black stripes along it, a steel lip at each end.
+      paint.FillQuad(
+          {f.At(-half, -thick), f.At(half, -thick), f.At(half, thick), f.At(-half, thick)}, black);
+      const int stripes = std::max(2, static_cast<int>(std::round(m.size.x / 0.8f)));
+      for (int k = 0; k < stripes; ++k) {
+        const float a0 = -half + 0.1f + (m.size.x - 0.2f) * k / stripes;
+        const float a1 = -half + 0.1f + (m.size.x - 0.2f) * (k + 1) / stripes;
+        if (k % 2 != 0) continue;
+        paint.FillQuad({f.At(a0, -thick + 0.08f), f.At(a1, -thick + 0.08f), f.At(a1, thick - 0.08f),
+                        f.At(a0, thick - 0.08f)},
+                       yellow);
+      }
+      for (float end : {-half, half - 0.25f}) {
+        paint.FillQuad({f.At(end, -thick), f.At(end + 0.25f, -thick), f.At(end + 0.25f, thick),
+                        f.At(end, thick)},
+                       steel);
+      }
+      paint.Segment(f.At(-half, thick), f.At(half, thick), 0.06f * s, shine);
+      // The pin, over the plank.
+      paint.FillDisc(pin, 0.32f * s, steelDark);
+      paint.FillDisc(pin, 0.16f * s, shine);
+      continue;
+    }
+    // A lift: guide rails up the walls of its pit, a ram under the deck, a steel deck with a
+    // hazard edge and a lamp on each rail.
+    const float top = m.ground + m.reach + 0.8f;
+    for (float side : {-1.0f, 1.0f}) {
+      const float x = p.x + side * (half + 0.12f);
+      const SDL_FPoint railTop = ToScreen({x, top});
+      const SDL_FPoint railLow{railTop.x, bottom};
+      paint.Segment(railTop, railLow, 0.2f * s, steelDark);
+      paint.Segment({railTop.x - side * 0.06f * s, railTop.y},
+                    {railLow.x - side * 0.06f * s, bottom}, 0.05f * s, shine);
+      for (float y = std::floor(m.ground - 12.0f); y < top; y += 1.0f) {
+        const SDL_FPoint rung = ToScreen({x, y});
+        if (rung.y > bottom) continue;
+        paint.Segment({rung.x - 0.16f * s, rung.y}, {rung.x + 0.16f * s, rung.y}, 0.08f * s,
+                      steelDark);
+      }
+      paint.Fill({railTop.x - 0.18f * s, railTop.y - 0.2f * s, 0.36f * s, 0.22f * s}, steel);
+      paint.FillDisc({railTop.x, railTop.y - 0.32f * s}, 0.14f * s, {255, 150, 30, 255});
+      // The deck's shoe on its rail.
+      const SDL_FPoint shoe = ToScreen({x, p.y});
+      paint.Fill({shoe.x - 0.16f * s, shoe.y - 0.35f * s, 0.32f * s, 0.7f * s}, steel);
+    }
+    // The ram: a fixed cylinder low in the pit and its polished rod up to the deck.
+    const float rodTop = p.y - thick;
+    const float cylinderTop = m.ground - m.reach - 1.2f;
+    const SDL_FPoint rodA = ToScreen({p.x, rodTop}), rodB = ToScreen({p.x, cylinderTop});
+    paint.Fill({rodA.x - 0.14f * s, rodA.y, 0.28f * s, std::max(0.0f, rodB.y - rodA.y)}, shine);
+    paint.Fill({rodB.x - 0.4f * s, rodB.y, 0.8f * s, std::max(0.0f, bottom - rodB.y)}, steelDark);
+    paint.Fill({rodB.x - 0.5f * s, rodB.y, 1.0f * s, 0.25f * s}, steel);
+    // The deck.
+    paint.FillQuad({f.At(-half, -thick), f.At(half, -thick), f.At(half, thick), f.At(-half, thick)},
+                   steelDark);
+    paint.FillQuad({f.At(-half + 0.05f, -thick + 0.06f), f.At(half - 0.05f, -thick + 0.06f),
+                    f.At(half - 0.05f, thick - 0.14f), f.At(-half + 0.05f, thick - 0.14f)},
+                   steel);
+    const int stripes = std::max(2, static_cast<int>(std::round(m.size.x / 0.5f)));
+    for (int k = 0; k < stripes; ++k) {
+      const float a0 = -half + m.size.x * k / stripes, a1 = -half + m.size.x * (k + 1) / stripes;
+      paint.FillQuad(
+          {f.At(a0, thick - 0.14f), f.At(a1, thick - 0.14f), f.At(a1, thick), f.At(a0, thick)},
+          k % 2 == 0 ? yellow : black);
+    }
+    for (int k = 1; k < 6; ++k) {
+      paint.FillDisc(f.At(-half + m.size.x * k / 6.0f, -0.02f), 0.05f * s, steelDark);
+    }
+  }
+}
+
 void LevelView::DrawLoose(const Canvas& canvas, const content::LevelScene& level) const {
   Painter& paint = *canvas.paint;
   const float s = scale_;
@@ -916,6 +1076,30 @@ void LevelView::DrawLoose(const Canvas& canvas, const content::LevelScene& level
                      k % 2 == 0 ? SDL_Color{230, 40, 36, 255} : SDL_Color{250, 250, 250, 255});
     }
     paint.FillDisc(f.At(0.0f, 0.62f), 0.1f * s, {255, 170, 40, 255});
+  }
+  // The way to the ticket point, once the player asks for it: chevrons along the ground that
+  // march towards the stop as the strip's texture scrolls.
+  if (arrows_ != nullptr && arrows_->gameObject().activeInHierarchy()) {
+    const engine::vec3 at = arrows_->transform().position();
+    const float half = 0.5f * arrows_->size.x;
+    const engine::Color c = arrows_->material.color;
+    const SDL_Color glow{static_cast<Uint8>(255 * c.r), static_cast<Uint8>(255 * c.g),
+                         static_cast<Uint8>(255 * c.b), 255};
+    constexpr float kSpacing = 1.0f;
+    const float march = -arrows_->material.mainTextureOffset.x * 2.0f * half;
+    const float shift = march - std::floor(march / kSpacing) * kSpacing;
+    for (float x = at.x - half + shift; x < at.x + half; x += kSpacing) {
+      const float ground = level.course.WalkHeightAt(x);
+      const float fade = std::min({1.0f, (x - (at.x - half)) / 0.8f, (at.x + half - x) / 0.8f});
+      const SDL_Color ink{glow.r, glow.g, glow.b, static_cast<Uint8>(255 * std::max(0.0f, fade))};
+      const SDL_FPoint tip = ToScreen({x + 0.3f, ground + 0.45f});
+      const SDL_FPoint top = ToScreen({x - 0.1f, ground + 0.75f});
+      const SDL_FPoint low = ToScreen({x - 0.1f, ground + 0.15f});
+      paint.Segment(top, tip, 0.2f * s, {30, 30, 30, ink.a});
+      paint.Segment(low, tip, 0.2f * s, {30, 30, 30, ink.a});
+      paint.Segment(top, tip, 0.12f * s, ink);
+      paint.Segment(low, tip, 0.12f * s, ink);
+    }
   }
   // The parking-ticket stop: a blue sign on its pole.
   if (const engine::GameObject* challan = level.mission.challanPoint) {

@@ -13,8 +13,9 @@ struct LevelScene;
 }
 class CrashWatch;
 namespace engine {
+class Renderer;
 class Transform;
-}
+}  // namespace engine
 namespace stunt {
 class Body2D;
 class Bus;
@@ -69,6 +70,14 @@ class LevelView {
     const stunt::Body2D* body = nullptr;
     bool released = false;
   };
+  // A seesaw's plank or a lift's deck, drawn where the physics has it this frame.
+  struct Moving {
+    const engine::Transform* transform = nullptr;
+    engine::vec2 size{0.0f};
+    bool lift = false;
+    float ground = 0.0f;  // the ground's level under its pivot, or either side of its pit
+    float reach = 0.0f;   // a lift: how far it rises and sinks about that level
+  };
   struct Particle {
     engine::vec2 at{0.0f}, velocity{0.0f};
     float life = 0.0f, age = 0.0f, size = 0.0f;
@@ -88,6 +97,7 @@ class LevelView {
   void DrawGround(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawStructures(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawGate(const Canvas& canvas, float x, float ground, bool finish) const;
+  void DrawMoving(const Canvas& canvas) const;
   void DrawLoose(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawBus(const Canvas& canvas, const stunt::Bus& bus) const;
   void DrawPeople(const Canvas& canvas, const content::LevelScene& level) const;
@@ -99,10 +109,16 @@ class LevelView {
   std::uint64_t preparedId_ = 0;
   std::vector<Pit> pits_;
   std::vector<Span> pipes_;  // the half-pipes
+  struct Bumps {
+    float from, to, spacing;
+  };
+  std::vector<Bumps> bumps_;  // the bumpy stretches
   std::vector<Tube> tubes_;
   std::vector<Span> tubeSpans_;
   std::vector<BusParts> parts_;
   std::vector<Loose> loose_;
+  std::vector<Moving> moving_;
+  const engine::Renderer* arrows_ = nullptr;  // the way to the ticket point, once revealed
   float startGround_ = 0.0f, startGateGround_ = 0.0f, finishGround_ = 0.0f;
   float surfaceLow_ = 0.0f;
 

@@ -1,5 +1,6 @@
 #include "garage/bus_selection_script_new.h"
 
+#include "ads/ad_manager.h"
 #include "audio/named_sounds.h"
 #include "engine/gameobject.h"
 #include "engine/log.h"
@@ -62,6 +63,7 @@ const engine::ScriptInfo& BusSelectionScriptNew::Info() {
           .Handler("SelectButtonClicked", &S::SelectButtonClicked)
           .Handler("BackButtonClicked", &S::BackButtonClicked)
           .Handler("GiveReward", &S::GiveReward)
+          .Handler("WatchVideoButton", &S::WatchVideoButton)
           .Handler("nextButtonClicked", &S::nextButtonClicked)
           .Done();
   return info;
@@ -276,6 +278,20 @@ void BusSelectionScriptNew::BackButtonClicked() {
 
 void BusSelectionScriptNew::GiveReward() {
   gamestate::AddToBalance(progress::kUserCash, kRewardCash);
+}
+
+void BusSelectionScriptNew::WatchVideoButton() {
+  audio::PlayButtonClick();
+  if (AdManager* ads = AdManager::Instance()) ads->ShowRewardedAd();
+}
+
+// Only the garage on display is paid for an advertisement watched from it.
+void BusSelectionScriptNew::OnEnable() {
+  reward_.Listen([this] { GiveReward(); });
+}
+
+void BusSelectionScriptNew::OnDisable() {
+  reward_.Stop();
 }
 
 void BusSelectionScriptNew::nextButtonClicked() {}

@@ -6,6 +6,7 @@
 
 #include "engine/routine.h"
 #include "engine/script.h"
+#include "gamestate/reward_listener.h"
 
 namespace engine {
 class Button;
@@ -60,6 +61,8 @@ class BusSelectionScriptNew : public engine::Script {
   void SelectButtonClicked();
   void BackButtonClicked();
   void GiveReward();
+  // The free-cash button: plays a rewarded advertisement; its reward pays GiveReward.
+  void WatchVideoButton();
   void loadGamaplay();
   void nextButtonClicked();
 
@@ -72,6 +75,8 @@ class BusSelectionScriptNew : public engine::Script {
 
  protected:
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -93,6 +98,7 @@ class BusSelectionScriptNew : public engine::Script {
 
   std::int32_t currentlevel_ = 0;
   std::int32_t currentBus_ = 1;
+  gamestate::RewardListener reward_;
 };
 
 // Turns a bus of the garage about its own up axis.

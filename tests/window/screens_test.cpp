@@ -3,6 +3,8 @@
 // overlap, every label's text fits its rectangle, and in the race the player's bus is in view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -455,6 +457,65 @@ TEST_F(ScreensTest, AStuntLevelAtStartInALoopInTheAirAndOnFoot) {
     EXPECT_TRUE(window_->safeArea().Contains(at.x, at.y)) << at.x << ", " << at.y;
     CheckEverySize(m.name);
   }
+}
+
+// A seesaw's plank and a lift's deck are drawn where the physics has them: as the bus comes
+// up to them, most of the line along each is the piece's own paint (the plank's yellow and
+// black stripes, the deck's steel), which nothing behind them has.
+TEST_F(ScreensTest, TheSeesawAndTheLiftAreDrawnWhereTheyAre) {
+  using Pixel = std::array<int, 3>;
+  struct Piece {
+    const char* name;
+    std::vector<std::string> script;
+    std::function<bool(Pixel)> painted;
+  };
+  const std::vector<Piece> pieces = {
+      {"seesaw",
+       {"set SelectedBus 2", "load Levelstunt2", "frames 2", "click OkButtonClicked", "drive on"},
+       [](Pixel c) {
+         const bool yellow = c[0] > 200 && c[1] > 150 && c[2] < 90;
+         const bool black = c[0] < 50 && c[1] < 50 && c[2] < 50;
+         return yellow || black;
+       }},
+      {"lift",
+       {"set SelectedBus 6", "load Levelpipe7", "frames 2", "click OkButtonClicked", "drive on"},
+       [](Pixel c) {
+         return std::abs(c[0] - 150) < 25 && std::abs(c[1] - 158) < 25 && std::abs(c[2] - 172) < 25;
+       }},
+  };
+  Play(kToMenu);
+  for (const Piece& piece : pieces) {
+    SCOPED_TRACE(piece.name);
+    Play(piece.script);
+    const content::LevelScene* level = content::LevelScene::current;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->moving.size(), 1u);
+    const engine::Transform& t = level->moving.front().object->transform();
+    const stunt::Bus* bus = LevelBus();
+    ASSERT_NE(bus, nullptr);
+    int frames = 0;
+    while (bus->position().x < t.position().x - 14.0f && frames++ < 30 * 60) Play({"frames 1"});
+    engine::Time::SetTimeScale(0.0f);
+    Show(1);
+    engine::Time::SetTimeScale(1.0f);
+    const std::vector<std::uint8_t> pixels = window_->ReadPixels();
+    ASSERT_FALSE(pixels.empty());
+    const int w = window_->canvas().width, h = window_->canvas().height;
+    const engine::vec3 p = t.position(), r = t.right();
+    const float length = level->moving.front().size.x;
+    int onIt = 0;
+    constexpr int kSamples = 24;
+    for (int i = 0; i < kSamples; ++i) {
+      const float along = length * (-0.45f + 0.9f * static_cast<float>(i) / (kSamples - 1));
+      const SDL_FPoint c = window_->level().ToScreen({p.x + r.x * along, p.y + r.y * along});
+      ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x < w && c.y < h) << c.x << ", " << c.y;
+      const std::size_t at =
+          (static_cast<std::size_t>(c.y) * w + static_cast<std::size_t>(c.x)) * 3;
+      if (piece.painted({pixels[at], pixels[at + 1], pixels[at + 2]})) ++onIt;
+    }
+    EXPECT_GE(onIt, kSamples * 2 / 3) << "the " << piece.name << " is not drawn at its place";
+  }
+  Play({"drive off"});  // the player's controls outlast the level
 }
 
 // Day, dusk and night are three different pictures of the same moment of a level, and at
