@@ -1,7 +1,6 @@
 #include "engine/component.h"
 
 #include "engine/gameobject.h"
-#include "engine/object_store.h"
 
 namespace engine {
 
@@ -12,7 +11,7 @@ const std::string& Component::objectName() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (gameObject_ != nullptr) gameObject_->store().Refresh(*this);
+  if (gameObject_ != nullptr) gameObject_->host().Refresh(*this);
 }
 
 }  // namespace engine

@@ -86,7 +86,7 @@ class Engine {
   bool drawGizmos = false;
   int asyncLoadFrames() const { return scenes_.asyncLoadFrames(); }
 
-  // See ObjectStore::structureStamp.
+  // See ObjectHost::structureStamp.
   std::uint64_t structureStamp() const { return objects_.structureStamp(); }
 
  private:

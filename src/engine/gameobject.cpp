@@ -1,18 +1,16 @@
 #include "engine/gameobject.h"
 
-#include "engine/object_store.h"
-
 namespace engine {
 
-GameObject::GameObject(ObjectStore& store, Engine& engine, std::string objectName, std::uint64_t id)
-    : name(std::move(objectName)), store_(&store), engine_(&engine), id_(id), transform_(*this) {}
+GameObject::GameObject(ObjectHost& host, Engine& engine, std::string objectName, std::uint64_t id)
+    : name(std::move(objectName)), host_(&host), engine_(&engine), id_(id), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  store_->HierarchyChanged(*this);
+  host_->HierarchyChanged(*this);
 }
 
 std::string GameObject::Path() const {
@@ -28,7 +26,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.gameObject_ = this;
   c.transform_ = &transform_;
   components_.push_back(std::move(component));
-  store_->Attach(*this, c);
+  host_->Attach(*this, c);
 }
 
 }  // namespace engine

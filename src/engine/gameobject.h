@@ -13,13 +13,39 @@
 
 namespace engine {
 
+class Behaviour;
 class Engine;
-class ObjectStore;
+class GameObject;
+class Script;
+
+// What an object and its components need of the part that keeps them: it hears of what is
+// attached, moved in the hierarchy or switched on and off.
+class ObjectHost {
+ public:
+  ObjectHost(const ObjectHost&) = delete;
+  ObjectHost& operator=(const ObjectHost&) = delete;
+
+  // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
+  // is worked out from them (a collider's body) is kept until then.
+  std::uint64_t structureStamp() const { return structureStamp_; }
+
+  virtual void Attach(GameObject& object, Component& component) = 0;
+  virtual void HierarchyChanged(GameObject& object) = 0;
+  virtual void Refresh(Behaviour& behaviour) = 0;
+  // Whether to call a script's per-step hooks, after its state or its idle hooks changed.
+  virtual void SyncTicking(Script& script) = 0;
+
+ protected:
+  ObjectHost() = default;
+  ~ObjectHost() = default;
+
+  std::uint64_t structureStamp_ = 1;
+};
 
 // A scene object: a name, a tag, an active flag, a transform and components.
 class GameObject {
  public:
-  GameObject(ObjectStore& store, Engine& engine, std::string name, std::uint64_t id);
+  GameObject(ObjectHost& host, Engine& engine, std::string name, std::uint64_t id);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -32,7 +58,7 @@ class GameObject {
   const Transform& transform() const { return transform_; }
   Engine& engine() const { return *engine_; }
   // The part of the engine that keeps this object and runs its life.
-  ObjectStore& store() const { return *store_; }
+  ObjectHost& host() const { return *host_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -89,7 +115,7 @@ class GameObject {
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
 
-  ObjectStore* store_;
+  ObjectHost* host_;
   Engine* engine_;
   std::uint64_t id_;
   Transform transform_;

@@ -7,7 +7,6 @@
 
 #include "engine/component.h"
 #include "engine/gameobject.h"
-#include "engine/object_store.h"
 
 namespace engine {
 void GroundGrid::Join(Behaviour& owner, int& slot, const void* kind) {
@@ -32,7 +31,7 @@ void GroundGrid::Leave(int slot) {
   if (entries_.empty()) {
     // The last one gone (its scene with it): the next ones start on a grid as new.
     const std::uint64_t version = version_ + 1;
-    const ObjectStore* store = store_;
+    const ObjectHost* store = store_;
     *this = GroundGrid();
     store_ = store;
     version_ = version;
@@ -125,7 +124,7 @@ void GroundGrid::SortLoose() {
       continue;
     }
     const GameObject& object = e.owner->gameObject();
-    sameStore = sameStore && &object.store() == store_;
+    sameStore = sameStore && &object.host() == store_;
     e.awake = object.activeInHierarchy();
     if (e.awake) {
       looseAwake_.push_back(s);

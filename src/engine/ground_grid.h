@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class ObjectStore;
+class ObjectHost;
 
 // The broad phase of one physics world: what moves on the ground, filed in square cells by
 // where it stood when it last told its place, so that a look round a place reads the members
@@ -25,7 +25,7 @@ class ObjectStore;
 class GroundGrid {
  public:
   // The objects whose structure tells when the members may have woken.
-  void Watch(const ObjectStore& store) { store_ = &store; }
+  void Watch(const ObjectHost& store) { store_ = &store; }
 
   // Joins `owner` last; `slot` is its place in the order and is kept up to date as members
   // before it leave.
@@ -108,7 +108,7 @@ class GroundGrid {
   void Refile(int slot);
   void Scan(int slot);
 
-  const ObjectStore* store_ = nullptr;
+  const ObjectHost* store_ = nullptr;
   std::vector<Entry> entries_;
   // Beside each entry, what the looks do not read: where the member keeps its slot, its kind.
   struct Member {

@@ -43,6 +43,7 @@ void ObjectStore::Attach(GameObject& object, Component& component) {
   ++structureStamp_;
   if (Script* script = component.script_) {
     script->slot_ = scripts_.size();
+    script->scheduler_ = &scheduler_;
     scripts_.push_back(script);
     if (ticking_[0].size() * 64 < scripts_.size()) {
       for (auto& words : ticking_) words.push_back(0);

@@ -20,15 +20,13 @@ class Scheduler;
 
 // The objects of the running scene and the kept ones, and their life: who is awake, live and
 // started, what goes at the end of the frame, and which scripts the frame loop calls. It tells
-// the scheduler and the physics world of what comes and goes.
-class ObjectStore {
+// the scheduler and the physics world of what comes and goes; its objects know it as their host.
+class ObjectStore final : public ObjectHost {
  public:
   ObjectStore(Engine& engine, Scheduler& scheduler, PhysicsWorld& physics);
   ~ObjectStore();
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
-
-  Scheduler& scheduler() const { return scheduler_; }
 
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
   // Gone at the end of the frame, with its children.
@@ -51,15 +49,11 @@ class ObjectStore {
     return nullptr;
   }
 
-  // Used by objects, components and scripts.
-  void Attach(GameObject& object, Component& component);
-  void HierarchyChanged(GameObject& object);
-  // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
-  // is worked out from them (a collider's body) is kept until then.
-  std::uint64_t structureStamp() const { return structureStamp_; }
-  void Refresh(Behaviour& behaviour);
-  // Whether to call a script's per-step hooks, after its state or its idle hooks changed.
-  void SyncTicking(Script& script);
+  // What objects, components and scripts tell the store of themselves.
+  void Attach(GameObject& object, Component& component) override;
+  void HierarchyChanged(GameObject& object) override;
+  void Refresh(Behaviour& behaviour) override;
+  void SyncTicking(Script& script) override;
 
   // The objects of the scene going out: every root not kept, and those asked to go.
   void DestroyScene();
@@ -104,7 +98,6 @@ class ObjectStore {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<GameObject*> destroyScratch_;
-  std::uint64_t structureStamp_ = 1;
 
   std::vector<Script*> scripts_;
   // Per hook (Script::TickHook), one bit per entry of `scripts_`: live, started, and not left

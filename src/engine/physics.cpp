@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/gameobject.h"
-#include "engine/object_store.h"
 
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
-  const std::uint64_t stamp = gameObject().store().structureStamp();
+  const std::uint64_t stamp = gameObject().host().structureStamp();
   if (bodyStamp_ == stamp) return body_;
   body_ = nullptr;
   for (const Transform* t = &transform(); t != nullptr && body_ == nullptr; t = t->parent()) {

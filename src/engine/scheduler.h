@@ -7,35 +7,34 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "engine/script.h"
 
 namespace engine {
 
 class Component;
-class Script;
 class Slider;
 class Text;
-struct NamedMethod;
 
 // What waits for its time: the scripts' routines, their delayed calls by name, and the
 // tweens of sliders and labels. The frame loop advances each once per frame.
-class Scheduler {
+class Scheduler final : public ScriptScheduler {
  public:
   Scheduler();
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  Coroutine StartRoutine(Script& owner, Routine routine);
-  void StopRoutine(Script& owner, Coroutine routine);
-  void StopRoutines(Script& owner);
+  Coroutine StartRoutine(Script& owner, Routine routine) override;
+  void StopRoutine(Script& owner, Coroutine routine) override;
+  void StopRoutines(Script& owner) override;
   // The frames of every routine go: the run is over and their owners go next.
   void DestroyRoutines();
   // Drops the entries of routines already stopped (their owners went with a scene).
   void DropStoppedRoutines();
 
-  void AddInvoke(Script& owner, std::string_view method, double delay, double repeat);
-  void CancelInvokes(Script& owner, std::string_view method);  // empty: all of them
-  bool IsInvoking(const Script& owner, std::string_view method) const;
+  void AddInvoke(Script& owner, std::string_view method, double delay, double repeat) override;
+  void CancelInvokes(Script& owner, std::string_view method) override;
+  bool IsInvoking(const Script& owner, std::string_view method) const override;
 
   std::uint64_t AddSliderTween(Slider& slider, float to, float seconds, bool snapping);
   std::uint64_t AddTextTween(Text& text, std::string to, float seconds, bool scramble);

@@ -17,6 +17,25 @@ namespace engine {
 class Collider;
 class Script;
 
+// What a script needs of the part that runs its routines and delayed calls.
+class ScriptScheduler {
+ public:
+  ScriptScheduler(const ScriptScheduler&) = delete;
+  ScriptScheduler& operator=(const ScriptScheduler&) = delete;
+
+  virtual Coroutine StartRoutine(Script& owner, Routine routine) = 0;
+  virtual void StopRoutine(Script& owner, Coroutine routine) = 0;
+  virtual void StopRoutines(Script& owner) = 0;
+  virtual void AddInvoke(Script& owner, std::string_view method, double delay, double repeat) = 0;
+  // An empty name: all of them.
+  virtual void CancelInvokes(Script& owner, std::string_view method) = 0;
+  virtual bool IsInvoking(const Script& owner, std::string_view method) const = 0;
+
+ protected:
+  ScriptScheduler() = default;
+  ~ScriptScheduler() = default;
+};
+
 // A method that a delayed call can name.
 struct NamedMethod {
   std::string name;
@@ -76,8 +95,9 @@ class Script : public Behaviour {
   void Idle(TickHook hook);
   bool started_ = false;
   bool startQueued_ = false;
-  std::uint8_t idleHooks_ = 0;  // one bit per TickHook
-  std::size_t slot_ = 0;        // place in the object store's list of scripts
+  std::uint8_t idleHooks_ = 0;            // one bit per TickHook
+  std::size_t slot_ = 0;                  // place in the object store's list of scripts
+  ScriptScheduler* scheduler_ = nullptr;  // given by the store when attached
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "engine/gameobject.h"
-#include "engine/object_store.h"
 
 namespace engine {
 
@@ -223,7 +222,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }
-  owner_->store().HierarchyChanged(*owner_);
+  owner_->host().HierarchyChanged(*owner_);
 }
 
 Transform* Transform::Find(std::string_view path) const {
