@@ -3,8 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace app::window {
+
+namespace {
+
+// The quad of a line `width` wide from a to b; none for a line too short to have a direction.
+std::optional<std::array<SDL_FPoint, 4>> SegmentQuad(SDL_FPoint a, SDL_FPoint b, float width) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float len = std::hypot(dx, dy);
+  if (len < 1e-3f) return std::nullopt;
+  const float half = std::max(width, 1.0f) * 0.5f;
+  const float nx = -dy / len * half, ny = dx / len * half;
+  return std::array<SDL_FPoint, 4>{SDL_FPoint{a.x + nx, a.y + ny},
+                                   {b.x + nx, b.y + ny},
+                                   {b.x - nx, b.y - ny},
+                                   {a.x - nx, a.y - ny}};
+}
+
+}  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : r_(renderer) {
   for (int i = 0; i <= kCornerSteps; ++i) {
@@ -78,16 +96,7 @@ void Painter::BatchQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
 }
 
 void Painter::BatchSegment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float len = std::hypot(dx, dy);
-  if (len < 1e-3f) return;
-  const float half = std::max(width, 1.0f) * 0.5f;
-  const float nx = -dy / len * half, ny = dx / len * half;
-  BatchQuad({SDL_FPoint{a.x + nx, a.y + ny},
-             {b.x + nx, b.y + ny},
-             {b.x - nx, b.y - ny},
-             {a.x - nx, a.y - ny}},
-            c);
+  if (auto quad = SegmentQuad(a, b, width)) BatchQuad(*quad, c);
 }
 
 void Painter::Flush(bool opaque) {
@@ -187,16 +196,7 @@ void Painter::WireCircle(SDL_FPoint centre, float radius, SDL_Color c) {
 }
 
 void Painter::Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float len = std::hypot(dx, dy);
-  if (len < 1e-3f) return;
-  const float half = std::max(width, 1.0f) * 0.5f;
-  const float nx = -dy / len * half, ny = dx / len * half;
-  FillQuad({SDL_FPoint{a.x + nx, a.y + ny},
-            {b.x + nx, b.y + ny},
-            {b.x - nx, b.y - ny},
-            {a.x - nx, a.y - ny}},
-           c);
+  if (auto quad = SegmentQuad(a, b, width)) FillQuad(*quad, c);
 }
 
 }  // namespace app::window
