@@ -644,10 +644,16 @@ void LevelView::DrawScenery(const Canvas& canvas) const {
     const float y = h * (0.08f + 0.25f * Unit(index, 22u));
     const float s = h * (0.03f + 0.03f * Unit(index, 23u));
     if (Unit(index, 24u) < 0.3f) continue;
+    // Puffs all round: a crown over a row of smaller lobes, so the underside is as soft
+    // as the top.
     paint.FillDisc({x, y}, s, pal.cloud);
     paint.FillDisc({x + s * 1.1f, y + s * 0.2f}, s * 0.8f, pal.cloud);
     paint.FillDisc({x - s * 1.0f, y + s * 0.3f}, s * 0.7f, pal.cloud);
-    paint.Fill({x - s * 1.6f, y + s * 0.3f, s * 3.4f, s * 0.7f}, pal.cloud);
+    for (int k = 0; k < 4; ++k) {
+      const float lx = x + s * (-1.2f + 0.8f * static_cast<float>(k));
+      paint.FillDisc({lx, y + s * (0.55f + 0.08f * static_cast<float>(k % 2))}, s * 0.52f,
+                     pal.cloud);
+    }
   }
   // Far mountains.
   constexpr float kStrip = 16.0f;
