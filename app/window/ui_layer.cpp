@@ -9,11 +9,13 @@
 #include "app/level_view.h"
 #include "app/window/pictures.h"
 #include "app/window/stunt_pictures.h"
+#include "content/level_scene.h"
 #include "engine/engine.h"
 #include "engine/gameobject.h"
 #include "engine/script.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
+#include "levelscreens/pause_menu_script.h"
 #include "race/speed_meter.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/controls.h"
@@ -33,10 +35,39 @@ bool Live(const engine::Behaviour* b) {
 
 }  // namespace
 
+void UiLayer::Layout(const engine::Engine& engine, int width, int height,
+                     const std::vector<adsdk::VisibleView>& views) {
+  layout_.Layout(engine, width, height, views);
+  HideGuide();
+}
+
+// The driving hint is about the bus: on foot it is wrong, and over a dialog it is in the
+// way. It stays active for the game; the window neither shows it nor lets it be pressed.
+void UiLayer::HideGuide() {
+  std::vector<Placed>& placed = layout_.placed();
+  const content::LevelScene* level = content::LevelScene::current;
+  const engine::GameObject* walker = level != nullptr ? level->mission.player : nullptr;
+  bool hide = walker != nullptr && walker->activeInHierarchy();
+  for (const Placed& p : placed) hide = hide || (p.panel && p.wholeScreen && !p.covered);
+  if (!hide) return;
+  for (auto it = placed.begin(); it != placed.end(); ++it) {
+    if (dynamic_cast<const guide*>(it->widgets.script) == nullptr) continue;
+    const int depth = it->depth;
+    it->covered = true;
+    for (auto child = it + 1; child != placed.end() && child->depth > depth; ++child) {
+      child->covered = true;
+    }
+  }
+}
+
 void UiLayer::Draw(const Canvas& canvas) {
   Canvas here = canvas;
+  int panelDepth = -1;  // of the panel being drawn into, if any
   for (Placed& p : layout_.placed()) {
+    if (p.depth <= panelDepth) panelDepth = -1;
     if (p.covered) continue;
+    onPanel_ = panelDepth >= 0;
+    if (p.panel && panelDepth < 0) panelDepth = p.depth;
     // A panel beside a rectangle is drawn at its own scale, its texts too.
     scale_ = p.scale;
     here.uiScale = p.scale;
@@ -86,6 +117,13 @@ void UiLayer::DrawButton(const Canvas& canvas, const Placed& p) {
   }
   const float radius = std::min(rc.h * 0.3f, 14.0f * scale_);
   const float drop = 3.0f * scale_;
+  if (canvas.overWorld && !onPanel_) {
+    // Over the world a button sits on a dark rim, so it reads as a control and not as
+    // part of the track or the sky behind it.
+    const float rim = 3.0f * scale_;
+    paint.FillRounded({rc.x - rim, rc.y - rim, rc.w + 2 * rim, rc.h + 2 * rim + drop}, radius + rim,
+                      {8, 12, 22, 150});
+  }
   paint.FillRounded({rc.x, rc.y + drop, rc.w, rc.h}, radius, {0, 0, 0, 90});
   paint.FillRounded(rc, radius, Scaled(c, 0.7f));
   paint.FillRounded({rc.x, rc.y, rc.w, rc.h - drop}, radius, c);
@@ -217,13 +255,22 @@ void UiLayer::DrawOne(const Canvas& canvas, Placed& p) {
         : p.environment != 0 ? Rect{rc.x + pad, rc.y + rc.h * 0.66f, rc.w - 2 * pad, rc.h * 0.3f}
                              : Rect{rc.x + pad, rc.y, rc.w - 2 * pad, rc.h};
     SDL_Color ink = ToSdl(w.text->color, live ? 1.0f : 0.6f);
-    if (w.text->fontSize >= 26 || canvas.overWorld) {
+    const int px = canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f);
+    if (canvas.overWorld && !button && !p.panel && !onPanel_) {
+      // A label straight over the world (the time, the goal) may stand on a white cloud:
+      // a dark outline keeps it readable on any sky.
+      const float d = 1.5f * scale_;
+      constexpr std::array<SDL_FPoint, 5> kAround{
+          {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}, {1.4f, 1.4f}}};
+      for (const SDL_FPoint o : kAround) {
+        canvas.LabelIn(w.text->text, px, {10, 14, 24, 200},
+                       {box.x + o.x * d, box.y + o.y * d, box.w, box.h});
+      }
+    } else if (w.text->fontSize >= 26 || canvas.overWorld) {
       // Titles, and anything over the busy ground of a race, stand out with a shadow.
       const float d = 2.0f * scale_;
-      canvas.LabelIn(w.text->text, canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f),
-                     {0, 0, 0, 150}, {box.x + d, box.y + d, box.w, box.h});
+      canvas.LabelIn(w.text->text, px, {0, 0, 0, 150}, {box.x + d, box.y + d, box.w, box.h});
     }
-    const int px = canvas.FontPixels(w.text->fontSize, lockBadge ? 0.8f : 1.0f);
     const TextCache::Entry* e = canvas.LabelIn(w.text->text, px, ink, box);
     if (e != nullptr) {
       p.textRect = {box.cx() - static_cast<float>(e->w) * 0.5f,

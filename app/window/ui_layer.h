@@ -23,9 +23,7 @@ class UiLayer {
 
   // Lays every active UI object out for a window of that size with these advertisements.
   void Layout(const engine::Engine& engine, int width, int height,
-              const std::vector<adsdk::VisibleView>& views) {
-    layout_.Layout(engine, width, height, views);
-  }
+              const std::vector<adsdk::VisibleView>& views);
   void Draw(const Canvas& canvas);
   Hit HitAt(float x, float y) const { return layout_.HitAt(x, y); }
 
@@ -38,13 +36,15 @@ class UiLayer {
   float scale() const { return layout_.scale(); }
 
  private:
+  void HideGuide();
   void DrawOne(const Canvas& canvas, Placed& p);
   void DrawButton(const Canvas& canvas, const Placed& p);
   Rect DialogCard(const Placed& dialog) const;
   void DrawDial(const Canvas& canvas, const Rect& rc, const SpeedMeter& dial);
 
   ScreenLayout layout_;
-  float scale_ = 1.0f;  // of the object being drawn
+  float scale_ = 1.0f;    // of the object being drawn
+  bool onPanel_ = false;  // the object being drawn stands on a card or a dialog
   std::uint64_t hoverId_ = 0;
   std::uint64_t pressedId_ = 0;
 };

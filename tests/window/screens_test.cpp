@@ -631,7 +631,7 @@ TEST_F(ScreensTest, TheLevelsEngineFollowsTheThrottle) {
 }
 
 // A level's dialog goes over its controls, the mission's buttons and the speed label, which
-// come back when it closes.
+// come back when it closes; the driving hint keeps away on foot.
 TEST_F(ScreensTest, TheLevelsControlsStayUnderItsDialogs) {
   Play(kToMenu);
   Play({"set SelectedBus 1", "load Levelloop3", "frames 2"});
@@ -650,6 +650,18 @@ TEST_F(ScreensTest, TheLevelsControlsStayUnderItsDialogs) {
   Play({"click OkButtonClicked"});
   Show(2);
   for (const char* name : hud) EXPECT_FALSE(covered(name)) << name << " after the objective";
+  // The driving hint is shown while driving, and neither shown nor pressable on foot,
+  // though the game keeps it active.
+  EXPECT_FALSE(covered("guideTxt"));
+  Play({"drive on", "wait 6.5", "drive off", "brake 1", "wait 2.5", "click ExitCarClicked",
+        "expect active player", "expect active guideTxt"});
+  Show(2);
+  EXPECT_TRUE(covered("guideTxt")) << "the driving hint on foot";
+  EXPECT_TRUE(covered("DisableGuideText")) << "the driving hint's close button on foot";
+  Play({"joystick 1 0", "wait 0.6", "joystick 0 0", "click EnterButtonClicked"});
+  Show(2);
+  ASSERT_FALSE(content::LevelScene::current->mission.player->activeInHierarchy());
+  EXPECT_FALSE(covered("guideTxt")) << "the driving hint back in the bus";
 }
 
 // The stunt menu, the garage and a level grid keep their controls apart and their labels
