@@ -36,7 +36,7 @@ engine::quat RotationOf(float angle) {
 void Tell(engine::GameObject& object, engine::Collider& other, int phase) {
   const auto& components = object.components();
   for (std::size_t i = 0; i < components.size(); ++i) {
-    auto* script = dynamic_cast<engine::Script*>(components[i].get());
+    engine::Script* script = components[i]->asScript();
     if (script == nullptr || !script->isActiveAndEnabled()) continue;
     if (phase == 0) script->OnTriggerEnter(other);
     if (phase == 1) script->OnTriggerStay(other);
