@@ -403,7 +403,8 @@ void World::SyncIn() {
     float angle = turned ? AngleOf(t) : link->writtenAngle_;
     if (std::abs(p.x - link->writtenPosition_.x) > kMovedByGame ||
         std::abs(p.y - link->writtenPosition_.y) > kMovedByGame ||
-        std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame) {
+        (turned &&
+         std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame)) {
       body->SetTransform({p.x, p.y}, angle);
       body->SetLinearVelocity({0.0f, 0.0f});
       body->SetAngularVelocity(0.0f);
