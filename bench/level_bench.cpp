@@ -75,8 +75,11 @@ BENCHMARK(BM_LevelFrame50LooseBodies)->Repetitions(5)->ReportAggregatesOnly(true
 
 // The same world's physics step with the game around it (a fixed step of the level: the
 // world's sync, the trigger hooks, the clock, the crash watch, the bus's controls) over Box2D
-// stepping that world alone, in one run: what the game adds to the physics.
+// stepping that world alone, in one run: what the game adds to the physics. Each step the game
+// takes is followed by one Box2D step alone, so both are timed on the same world as it goes;
+// timing Box2D only after the game's steps would time a world that has had longer to settle.
 void BM_GameFrameOverRawStep(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   engine::Log::SetEchoToStderr(false);
   app::Game game(bench::HeadlessOptions());
   game.ForgetStartLog();
@@ -86,19 +89,24 @@ void BM_GameFrameOverRawStep(benchmark::State& state) {
     AddLooseBodies(game.engine(), 50);
     game.engine().RunFrames(150);
     stunt::World& world = *content::LevelScene::current->world;
-    constexpr int kSteps = 300;
+    constexpr std::uint64_t kSteps = 300;
     const std::uint64_t before = world.steps();
-    auto begin = std::chrono::steady_clock::now();
-    while (world.steps() < before + kSteps) game.engine().Step(kFrame);
-    const double gameSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) {
-      world.box2d().Step(static_cast<float>(engine::Time::fixedDeltaTime()), 8, 3);
+    std::uint64_t rawSteps = 0;
+    Clock::duration gameTime{};
+    Clock::duration rawTime{};
+    while (world.steps() < before + kSteps) {
+      auto begin = Clock::now();
+      game.engine().Step(kFrame);
+      gameTime += Clock::now() - begin;
+      for (; rawSteps < world.steps() - before; ++rawSteps) {
+        begin = Clock::now();
+        world.box2d().Step(static_cast<float>(engine::Time::fixedDeltaTime()), 8, 3);
+        rawTime += Clock::now() - begin;
+      }
     }
-    const double rawSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    ratio = gameSeconds / rawSeconds;
+    // Frames without a fixed step count too: they are part of what the game costs.
+    ratio = std::chrono::duration<double>(gameTime).count() /
+            std::chrono::duration<double>(rawTime).count();
   }
   state.counters["game_over_raw"] = ratio;
   std::printf("game frame / raw Box2D step: %.2f\n", ratio);

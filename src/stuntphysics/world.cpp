@@ -36,7 +36,7 @@ engine::quat RotationOf(float angle) {
 void Tell(engine::GameObject& object, engine::Collider& other, int phase) {
   const auto& components = object.components();
   for (std::size_t i = 0; i < components.size(); ++i) {
-    auto* script = dynamic_cast<engine::Script*>(components[i].get());
+    engine::Script* script = components[i]->asScript();
     if (script == nullptr || !script->isActiveAndEnabled()) continue;
     if (phase == 0) script->OnTriggerEnter(other);
     if (phase == 1) script->OnTriggerStay(other);
@@ -403,7 +403,8 @@ void World::SyncIn() {
     float angle = turned ? AngleOf(t) : link->writtenAngle_;
     if (std::abs(p.x - link->writtenPosition_.x) > kMovedByGame ||
         std::abs(p.y - link->writtenPosition_.y) > kMovedByGame ||
-        std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame) {
+        (turned &&
+         std::abs(std::remainder(angle - link->writtenAngle_, 2.0f * b2_pi)) > kMovedByGame)) {
       body->SetTransform({p.x, p.y}, angle);
       body->SetLinearVelocity({0.0f, 0.0f});
       body->SetAngularVelocity(0.0f);
