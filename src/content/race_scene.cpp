@@ -501,7 +501,13 @@ void SetMostOpponentBuses(std::size_t buses) {
 }
 
 void CheckRaceData() {
-  LoadRaceData(ContentDir(), LoadRaceMenuData());
+  // The race menu's files were read with the catalogue; read them again only to name what
+  // was wrong with them.
+  if (CatalogueProblem()) {
+    LoadRaceData(ContentDir(), LoadRaceMenuData());
+  } else {
+    LoadRaceData(ContentDir(), gamestate::TheCatalogue().race);
+  }
 }
 
 void BuildRace(engine::Engine& engine) {

@@ -7,11 +7,12 @@
 namespace content {
 
 void BuildSplash(engine::Engine& e) {
-  // The race scene's data and the catalogue are read and checked here, before the game goes on:
-  // a bad file stops the start at the splash with one message.
+  // The data is checked here, before the game goes on: a bad file stops the start at the splash
+  // with one message. The catalogue was read when the scenes were registered, so the splash
+  // names what that read found wrong instead of reading it all again.
   try {
     CheckRaceData();
-    LoadCatalogue();
+    if (const auto& problem = CatalogueProblem()) throw *problem;
   } catch (const DataError& error) {
     ShowDataError(e, error);
     return;
