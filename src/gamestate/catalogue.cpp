@@ -112,26 +112,6 @@ std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) con
       e["reward"] = fmt::format("{}", set->levels[i].reward);
       out.push_back(std::move(e));
     }
-  } else if (name == "garage") {
-    for (std::size_t i = 0; i < garage.size(); ++i) {
-      ListEntry e = Entry(i);
-      e["name"] = garage[i].name;
-      e["price"] = fmt::format("{}", garage[i].price);
-      out.push_back(std::move(e));
-    }
-  } else if (name == "career") {
-    for (std::size_t i = 0; i < race.career.size(); ++i) {
-      const CareerLevel& c = race.career[i];
-      ListEntry e = Entry(i);
-      e["raceType"] = c.raceType;
-      e["laps"] = fmt::format("{}", c.laps);
-      e["opponents"] = fmt::format("{}", c.opponents);
-      e["bestTime"] = c.bestTime;
-      e["reward"] = fmt::format("{}", c.reward);
-      e["track"] = fmt::format("{}", c.track);
-      e["difficulty"] = c.difficulty;
-      out.push_back(std::move(e));
-    }
   } else if (name == "tournaments") {
     for (std::size_t i = 0; i < race.tournaments.size(); ++i) {
       const Tournament& t = race.tournaments[i];
@@ -139,17 +119,6 @@ std::optional<std::vector<ListEntry>> Catalogue::List(std::string_view name) con
       e["fee"] = fmt::format("{}", t.fee);
       e["reward"] = fmt::format("{}", t.reward);
       e["difficulty"] = t.difficulty;
-      out.push_back(std::move(e));
-    }
-  } else if (name == "vehicles") {
-    for (std::size_t i = 0; i < race.vehicles.size(); ++i) {
-      const ShowroomVehicle& v = race.vehicles[i];
-      ListEntry e = Entry(i);
-      e["name"] = v.name;
-      e["speed"] = fmt::format("{}", v.speed);
-      e["acceleration"] = fmt::format("{}", v.acceleration);
-      e["handling"] = fmt::format("{}", v.handling);
-      e["price"] = fmt::format("{}", v.price);
       out.push_back(std::move(e));
     }
   } else if (name == "levelList") {

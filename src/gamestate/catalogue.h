@@ -133,8 +133,8 @@ class Catalogue {
   std::vector<const Level*> LevelScenes() const;
 
   // A named list for a scene's repeat: a set's word gives its levels ("index" from 0,
-  // "number" from 1, "scene", "reward"), "garage" the garage's buses, "career", "tournaments",
-  // "vehicles", "tracks" and "opponents" the race side's, "levelList" the scrolling list's
+  // "number" from 1, "scene", "reward"), "tournaments", "tracks" and "opponents" the race
+  // side's, "levelList" the scrolling list's
   // levels, "lapCounts" and "opponentCounts" the quick race's choices (1 to the most the race
   // holds). Nothing for another name.
   std::optional<std::vector<ListEntry>> List(std::string_view name) const;
