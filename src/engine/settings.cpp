@@ -49,5 +49,11 @@ void Settings::SetLiveFloat(SettingsStore::Slot& slot, float value) {
 bool Settings::HasKey(std::string_view key) {
   return Active().HasKey(key);
 }
+bool Settings::Apply(const SettingsStore::Change& change) {
+  return Active().Apply(change);
+}
+const std::vector<std::uint8_t>* Settings::GetRecord(std::string_view name) {
+  return Active().GetRecord(name);
+}
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class Settings {
   static float GetFloat(SettingsStore::Slot& slot);
   static void SetLiveFloat(SettingsStore::Slot& slot, float value);
   static bool HasKey(std::string_view key);
+  // Writes that stand or fall together (see SettingsStore::Change); false when they could not
+  // be saved and nothing changed.
+  [[nodiscard]] static bool Apply(const SettingsStore::Change& change);
+  static const std::vector<std::uint8_t>* GetRecord(std::string_view name);
 };
 
 }  // namespace engine

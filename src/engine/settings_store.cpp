@@ -208,13 +208,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
 }
 
 SettingsStore::~SettingsStore() {
-  if (db_ != nullptr && !waiting_.empty()) {
+  if (db_ != nullptr && (!waiting_.empty() || !waitingRecords_.empty())) {
     // The last chance for what waited: as long a wait as any other write.
     sqlite3_busy_timeout(db_, 2000);
     if (!SaveWaiting()) {
       Log::Error(fmt::format(
           "Stored settings: {} is still locked by another program; {} changed values are lost",
-          file_.string(), waiting_.size()));
+          file_.string(), waiting_.size() + waitingRecords_.size()));
     }
   }
   Disconnect();
@@ -223,6 +223,8 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::Disconnect() {
   sqlite3_finalize(put_);
   put_ = nullptr;
+  sqlite3_finalize(putRecord_);
+  putRecord_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -272,18 +274,21 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
     }
   }
   bool fresh = false;
+  bool hasRecords = false;  // stores saved before records were kept have none
   {
     // A database with tables but none of ours belongs to something else.
     Statement tables;
     rc = sqlite3_prepare_v2(db,
                             "SELECT count(*), coalesce(sum(name = 'settings' AND type = 'table'), "
-                            "0) FROM sqlite_master",
+                            "0), coalesce(sum(name = 'records' AND type = 'table'), 0) FROM "
+                            "sqlite_master",
                             -1, &tables.handle, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     rc = sqlite3_step(tables.handle);
     if (rc != SQLITE_ROW) return fail(rc);
     fresh = sqlite3_column_int64(tables.handle, 0) == 0;
     bool ours = sqlite3_column_int64(tables.handle, 1) == 1;
+    hasRecords = sqlite3_column_int64(tables.handle, 2) == 1;
     if (!fresh && !ours) return reject("it has no settings table", Outcome::Damaged);
   }
 
@@ -314,6 +319,23 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
     }
     if (rc != SQLITE_DONE) return fail(rc);
   }
+  decltype(records_) loadedRecords;
+  if (hasRecords) {
+    Statement select;
+    rc = sqlite3_prepare_v2(db, "SELECT name, bytes FROM records", -1, &select.handle, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
+    while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+      if (text == nullptr || sqlite3_column_type(select.handle, 1) != SQLITE_BLOB) continue;
+      std::string name(text, static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 0)));
+      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(select.handle, 1));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select.handle, 1));
+      Record record{{}, true};
+      if (bytes != nullptr) record.bytes.assign(bytes, bytes + size);
+      loadedRecords[std::move(name)] = std::move(record);
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+  }
 
   // WAL with full syncs: a committed write survives a crash or a power cut. SQLite answers
   // with the mode it is left in rather than failing when WAL cannot be used here.
@@ -336,6 +358,13 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
   rc = sqlite3_exec(db,
                     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, "
                     "value NOT NULL) WITHOUT ROWID",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, true);
+  // Records are larger than a setting (a level's recording): an ordinary table keeps them off
+  // the key's pages.
+  rc = sqlite3_exec(db,
+                    "CREATE TABLE IF NOT EXISTS records (name TEXT PRIMARY KEY NOT NULL, "
+                    "bytes BLOB NOT NULL)",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, true);
 
@@ -379,11 +408,20 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
   rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", -1,
                           SQLITE_PREPARE_PERSISTENT, &put, nullptr);
   if (rc != SQLITE_OK) return fail(rc, true);
+  sqlite3_stmt* putRecord = nullptr;
+  rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO records (name, bytes) VALUES (?1, ?2)", -1,
+                          SQLITE_PREPARE_PERSISTENT, &putRecord, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(put);
+    return fail(rc, true);
+  }
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   db_ = db;
   put_ = put;
+  putRecord_ = putRecord;
   values_ = std::move(loaded);
+  records_ = std::move(loadedRecords);
   ValuesReplaced();
   return Outcome::Ok;
 }
@@ -464,12 +502,10 @@ void SettingsStore::Put(std::string_view key, Value value) {
     if (same && old.saved) return;
     it->second.value = value;
   }
-  if (db_ != nullptr && !waiting_.empty() && !SaveWaiting()) {
+  if (Waiting() && !SaveWaiting()) {
     // Still locked: this value waits with the others, without another wait of the game.
     it->second.saved = false;
-    if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
-      waiting_.emplace_back(key);
-    }
+    Wait(key);
     return;
   }
   switch (Save(key, value)) {
@@ -478,13 +514,8 @@ void SettingsStore::Put(std::string_view key, Value value) {
       break;
     case Saved::Locked:
       it->second.saved = false;
-      waiting_.emplace_back(key);
-      Log::Error(fmt::format(
-          "Stored settings: {} is locked by another program; changes are kept and saved as "
-          "soon as it is free",
-          file_.string()));
-      // Until then a write tries once and does not hold the game up.
-      sqlite3_busy_timeout(db_, 0);
+      Wait(key);
+      SaidLocked();
       break;
     case Saved::Failed:
       it->second.saved = false;
@@ -492,20 +523,168 @@ void SettingsStore::Put(std::string_view key, Value value) {
   }
 }
 
-bool SettingsStore::SaveWaiting() {
-  while (!waiting_.empty()) {
-    auto it = values_.find(waiting_.back());
-    if (it != values_.end() && !it->second.saved) {
-      Saved saved = Save(it->first, it->second.value);
-      if (saved == Saved::Locked) return false;
-      it->second.saved = saved == Saved::Yes;
-    }
-    waiting_.pop_back();
+bool SettingsStore::Waiting() const {
+  return db_ != nullptr && (!waiting_.empty() || !waitingRecords_.empty());
+}
+
+void SettingsStore::Wait(std::string_view key) {
+  if (std::find(waiting_.begin(), waiting_.end(), key) == waiting_.end()) {
+    waiting_.emplace_back(key);
   }
+}
+
+void SettingsStore::WaitRecord(std::string_view name) {
+  if (std::find(waitingRecords_.begin(), waitingRecords_.end(), name) == waitingRecords_.end()) {
+    waitingRecords_.emplace_back(name);
+  }
+}
+
+void SettingsStore::SaidLocked() {
+  Log::Error(fmt::format(
+      "Stored settings: {} is locked by another program; changes are kept and saved as soon "
+      "as it is free",
+      file_.string()));
+  // Until then a write tries once and does not hold the game up.
+  sqlite3_busy_timeout(db_, 0);
+}
+
+bool SettingsStore::SaveWaiting() {
+  // What waits is saved in one transaction, so changes that waited together stay together.
+  Change waiting;
+  for (const std::string& key : waiting_) {
+    auto it = values_.find(key);
+    if (it != values_.end() && !it->second.saved)
+      waiting.values_.emplace_back(key, it->second.value);
+  }
+  for (const std::string& name : waitingRecords_) {
+    auto it = records_.find(name);
+    if (it != records_.end() && !it->second.saved) {
+      waiting.records_.emplace_back(name, it->second.bytes);
+    }
+  }
+  std::string reason;
+  const Saved saved = Write(waiting, reason);
+  if (saved == Saved::Locked) return false;
+  for (const auto& [key, value] : waiting.values_)
+    values_.find(key)->second.saved = saved == Saved::Yes;
+  for (const auto& [name, bytes] : waiting.records_) {
+    records_.find(name)->second.saved = saved == Saved::Yes;
+  }
+  waiting_.clear();
+  waitingRecords_.clear();
   sqlite3_busy_timeout(db_, 2000);
-  Log::Info(
-      fmt::format("Stored settings: {} is free again; every change is saved", file_.string()));
+  if (saved == Saved::Failed) {
+    Log::Error(fmt::format(
+        "Stored settings: {} is free again but cannot save {} changed values ({}); they last "
+        "only for this run",
+        file_.string(), waiting.values_.size() + waiting.records_.size(), OneLine(reason)));
+  } else {
+    Log::Info(
+        fmt::format("Stored settings: {} is free again; every change is saved", file_.string()));
+  }
   return true;
+}
+
+SettingsStore::Change& SettingsStore::Change::SetInt(std::string_view key, int value) {
+  values_.emplace_back(key, value);
+  return *this;
+}
+
+SettingsStore::Change& SettingsStore::Change::SetFloat(std::string_view key, float value) {
+  values_.emplace_back(key, value);
+  return *this;
+}
+
+SettingsStore::Change& SettingsStore::Change::SetRecord(std::string_view name,
+                                                        std::span<const std::uint8_t> bytes) {
+  records_.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return *this;
+}
+
+const std::vector<std::uint8_t>* SettingsStore::GetRecord(std::string_view name) const {
+  auto it = records_.find(name);
+  return it != records_.end() ? &it->second.bytes : nullptr;
+}
+
+bool SettingsStore::Apply(const Change& change) {
+  if (change.empty()) return true;
+  Saved saved = Saved::Yes;
+  if (Waiting() && !SaveWaiting()) {
+    saved = Saved::Locked;  // waits with the others, without another wait of the game
+  } else if (db_ != nullptr) {
+    std::string reason;
+    saved = Write(change, reason);
+    if (saved == Saved::Failed) {
+      std::string names;
+      for (const auto& [key, value] : change.values_) names += fmt::format("\"{}\", ", key);
+      for (const auto& [name, bytes] : change.records_) names += fmt::format("\"{}\", ", name);
+      names.resize(names.size() - 2);
+      Log::Error(fmt::format("Stored settings: cannot save {} to {} ({}); none of them is changed",
+                             names, file_.string(), OneLine(reason)));
+      return false;
+    }
+    if (saved == Saved::Locked) SaidLocked();
+  }
+  const bool onDisk = saved == Saved::Yes;
+  for (const auto& [key, value] : change.values_) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+      values_.emplace(key, Entry{value, onDisk});
+    } else {
+      it->second = Entry{value, onDisk};
+    }
+    if (!onDisk) Wait(key);
+  }
+  for (const auto& [name, bytes] : change.records_) {
+    records_.insert_or_assign(name, Record{bytes, onDisk});
+    if (!onDisk) WaitRecord(name);
+  }
+  return true;
+}
+
+SettingsStore::Saved SettingsStore::Write(const Change& change, std::string& reason) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  auto step = [&](sqlite3_stmt* statement) {
+    rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+  };
+  if (rc != SQLITE_OK) {
+    reason = sqlite3_errmsg(db_);
+  } else {
+    bool written = true;
+    for (const auto& [key, value] : change.values_) {
+      if (!written) break;
+      sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(put_, 2, *i);
+      } else {
+        sqlite3_bind_double(put_, 2, static_cast<double>(std::get<float>(value)));
+      }
+      written = step(put_);
+    }
+    for (const auto& [name, bytes] : change.records_) {
+      if (!written) break;
+      sqlite3_bind_text(putRecord_, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      // No bytes at all are still a record, not a missing one.
+      if (bytes.empty()) {
+        sqlite3_bind_zeroblob(putRecord_, 2, 0);
+      } else {
+        sqlite3_bind_blob64(putRecord_, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+      }
+      written = step(putRecord_);
+    }
+    if (written) {
+      rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) reason = sqlite3_errmsg(db_);
+    }
+    // A failed write or commit may leave the transaction open; nothing of it may stay.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK || rc == SQLITE_DONE) return Saved::Yes;
+  return IsLock(rc) ? Saved::Locked : Saved::Failed;
 }
 
 SettingsStore::Saved SettingsStore::Save(std::string_view key, const Value& value) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,31 @@ class SettingsStore {
   bool HasKey(std::string_view key) const;
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
+
+  // Writes that belong together (a bus owned and its price paid, a level paid and the next
+  // unlocked, a best time and its recording) go in one change, saved in one transaction: a
+  // crash or a full disk leaves all of them or none. Records are named bytes kept apart from
+  // the settings.
+  class Change {
+   public:
+    Change& SetInt(std::string_view key, int value);
+    Change& SetFloat(std::string_view key, float value);
+    Change& SetRecord(std::string_view name, std::span<const std::uint8_t> bytes);
+    bool empty() const { return values_.empty() && records_.empty(); }
+
+   private:
+    friend class SettingsStore;
+    std::vector<std::pair<std::string, std::variant<int, float>>> values_;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> records_;
+  };
+  // True once the change is saved, or waits in memory for another program's lock like any
+  // write (and in a store without a file, where it lasts for this run). False when it cannot
+  // be saved: it is logged and nothing of it is kept, not even in memory, so the game goes on
+  // as before the change.
+  [[nodiscard]] bool Apply(const Change& change);
+  // The record's bytes, or nothing when no record has that name.
+  const std::vector<std::uint8_t>* GetRecord(std::string_view name) const;
+
   // A reading of this run only (the bus's speed): kept in memory and never written, so a
   // writer every frame costs no disk transaction.
   void SetLiveFloat(std::string_view key, float value);
@@ -72,6 +98,10 @@ class SettingsStore {
       return std::hash<std::string_view>{}(key);
     }
   };
+  struct Record {
+    std::vector<std::uint8_t> bytes;
+    bool saved = false;
+  };
   enum class Outcome { Ok, Damaged, Failed };
 
   SettingsStore() = default;
@@ -80,6 +110,13 @@ class SettingsStore {
   void Put(std::string_view key, Value value);
   enum class Saved { Yes, Locked, Failed };
   Saved Save(std::string_view key, const Value& value);
+  // Writes the whole change in one transaction; on anything but success the transaction is
+  // rolled back and `reason` says why.
+  Saved Write(const Change& change, std::string& reason);
+  bool Waiting() const;  // something waits for another program's lock
+  void Wait(std::string_view key);
+  void WaitRecord(std::string_view name);
+  void SaidLocked();
   // Writes refused because another program held the file are tried again at the next write
   // and when the store closes; true when none is left waiting.
   bool SaveWaiting();
@@ -93,8 +130,11 @@ class SettingsStore {
   std::uint64_t valuesId_ = 0;
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Record, KeyHash, std::equal_to<>> records_;
   sqlite3_stmt* put_ = nullptr;
-  std::vector<std::string> waiting_;  // keys whose last value is not on disk yet
+  sqlite3_stmt* putRecord_ = nullptr;
+  std::vector<std::string> waiting_;         // keys whose last value is not on disk yet
+  std::vector<std::string> waitingRecords_;  // and records
 };
 
 // Where the game keeps its data: $XDG_DATA_HOME/busrace, else $HOME/.local/share/busrace;

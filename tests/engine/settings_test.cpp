@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/full_disk.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/settings_store.h"
@@ -62,6 +63,10 @@ std::string ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
 }
 
 // Runs `body` in a child process and returns what it reports; empty means all went well.
@@ -336,7 +341,11 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockAreSavedOnceItIsGone) {
   lines_.Take();
   store->SetInt("TotalEarning", 500);
   store->SetInt("UserCash", 70);
+  // A change waits as a whole, without another complaint.
+  EXPECT_TRUE(store->Apply(
+      SettingsStore::Change().SetInt("BusStatus2", 1).SetRecord("ghost", Bytes("run"))));
   EXPECT_EQ(store->GetInt("TotalEarning"), 500);
+  EXPECT_EQ(store->GetInt("BusStatus2"), 1);
   std::vector<Line> said = lines_.Take();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].text.find("locked by another program"), std::string::npos) << said[0].text;
@@ -349,6 +358,84 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockAreSavedOnceItIsGone) {
   EXPECT_EQ(store->GetInt("TotalEarning"), 500);
   EXPECT_EQ(store->GetInt("UserCash"), 70);
   EXPECT_EQ(store->GetInt("levelNumber"), 3);
+  EXPECT_EQ(store->GetInt("BusStatus2"), 1);
+  ASSERT_NE(store->GetRecord("ghost"), nullptr);
+  EXPECT_EQ(*store->GetRecord("ghost"), Bytes("run"));
+}
+
+TEST_F(SettingsStoreTest, AChangeIsSavedWholeWithItsRecords) {
+  const std::vector<std::uint8_t> recording = {0, 1, 0xff, 0, 7};  // bytes, not a text
+  {
+    auto store = SettingsStore::Open(dir_);
+    store->SetInt("UserCash", 9000);
+    SettingsStore::Change purchase;
+    purchase.SetInt("BusStatus2", 1)
+        .SetInt("UserCash", 4000)
+        .SetFloat("BestTime", 61.5f)
+        .SetRecord("ghost", recording)
+        .SetRecord("empty", {});
+    EXPECT_TRUE(store->Apply(purchase));
+    EXPECT_EQ(store->GetInt("UserCash"), 4000);  // memory has it at once
+    ASSERT_NE(store->GetRecord("ghost"), nullptr);
+    EXPECT_EQ(*store->GetRecord("ghost"), recording);
+    EXPECT_TRUE(store->Apply(SettingsStore::Change().SetRecord("ghost", Bytes("again"))));
+  }
+  auto store = SettingsStore::Open(dir_);
+  EXPECT_EQ(store->GetInt("BusStatus2"), 1);
+  EXPECT_EQ(store->GetInt("UserCash"), 4000);
+  EXPECT_EQ(store->GetFloat("BestTime"), 61.5f);
+  ASSERT_NE(store->GetRecord("ghost"), nullptr);
+  EXPECT_EQ(*store->GetRecord("ghost"), Bytes("again"));
+  ASSERT_NE(store->GetRecord("empty"), nullptr);  // no bytes is still a record
+  EXPECT_TRUE(store->GetRecord("empty")->empty());
+  EXPECT_EQ(store->GetRecord("missing"), nullptr);
+  EXPECT_EQ(store->GetRecord("UserCash"), nullptr);  // records and settings are apart
+}
+
+// A disk that fills before or during the save: the change is told to have failed, memory
+// keeps what it had, the file keeps what it had, and the store saves once there is room.
+TEST_F(SettingsStoreTest, AChangeThatCannotBeSavedChangesNothing) {
+  struct Case {
+    const char* what;
+    std::uintmax_t room;  // bytes the log may still grow by
+  };
+  const std::vector<std::uint8_t> recording(64 * 1024, 0x5a);  // many pages
+  for (const Case c : {Case{"a full disk", 0}, Case{"a disk that fills partway", 6000}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto store = SettingsStore::Open(dir_);
+    store->SetInt("UserCash", 5000);
+    SettingsStore::Change purchase;
+    purchase.SetInt("BusStatus3", 1).SetInt("UserCash", 1000).SetRecord("ghost", recording);
+    lines_.Take();
+    bool applied = true;
+    {
+      const fs::path log = fs::path(db().string() + "-wal");
+      FullDisk full(c.room == 0 ? 0 : fs::file_size(log) + c.room);
+      applied = store->Apply(purchase);
+    }
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(store->GetInt("UserCash"), 5000);
+    EXPECT_FALSE(store->HasKey("BusStatus3"));
+    EXPECT_EQ(store->GetRecord("ghost"), nullptr);
+    std::vector<Line> said = lines_.Take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].level, LogLevel::Error);
+    EXPECT_NE(said[0].text.find("cannot save \"BusStatus3\", \"UserCash\", \"ghost\""),
+              std::string::npos)
+        << said[0].text;
+
+    // Nothing of it reached the file either, and the store works on once there is room.
+    EXPECT_EQ(SettingsStore::Open(dir_)->GetInt("UserCash"), 5000);
+    EXPECT_TRUE(store->Apply(purchase));
+    store.reset();
+    store = SettingsStore::Open(dir_);
+    EXPECT_EQ(store->GetInt("UserCash"), 1000);
+    EXPECT_EQ(store->GetInt("BusStatus3"), 1);
+    ASSERT_NE(store->GetRecord("ghost"), nullptr);
+    EXPECT_EQ(store->GetRecord("ghost")->size(), recording.size());
+  }
 }
 
 TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesForThisRunOnly) {
