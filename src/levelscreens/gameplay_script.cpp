@@ -79,6 +79,7 @@ void GameplayScript::Start() {
   }
   isGameStarted = false;
   isGameComplete = false;
+  ending_ = false;
   HideGameButtons();
   currentTime = LevelTime;
 }
@@ -88,7 +89,7 @@ void GameplayScript::Update() {
   if (currentTime > 0.0f && !PauseMenuScript::isGamePaused) {
     currentTime -= engine::Time::deltaTime();
     if (TimeText != nullptr) TimeText->SetText(ToMinuteSeconds(currentTime));
-  } else if (!isGameComplete && currentTime <= 0.0f && !PauseMenuScript::isGamePaused) {
+  } else if (!isGameComplete && !ending_ && currentTime <= 0.0f && !PauseMenuScript::isGamePaused) {
     ShowGameOver();
   }
 }
@@ -118,7 +119,9 @@ void GameplayScript::ShowGameButtons() {
   }
 }
 
+// A level ends once: after it completed or failed, neither ending does anything more.
 void GameplayScript::ShowGameOver() {
+  if (isGameComplete) return;
   isGameComplete = true;
   HideGameButtons();
   if (GameFailDialog != nullptr) GameFailDialog->SetActive(true);
@@ -127,6 +130,7 @@ void GameplayScript::ShowGameOver() {
 }
 
 void GameplayScript::ShowGameComplete() {
+  if (isGameComplete) return;
   if (completeText != nullptr) completeText->SetActive(false);
   // The set is the stored choice's and the level the set's stored one, also in the free mode;
   // what the level pays is its catalogue entry's.
@@ -135,14 +139,18 @@ void GameplayScript::ShowGameComplete() {
   if (set != nullptr) {
     const std::string currentKey = progress::CurrentLevelKey(set->word);
     const std::string totalKey = progress::TotalLevelsKey(set->word);
-    const int level = engine::Settings::GetInt(currentKey, 1);
-    const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
+    const int level = progress::ReadLevelCounter(currentKey, 1);
+    const int unlocked = progress::ReadLevelCounter(totalKey, progress::kTotalLevelsDefault);
     const gamestate::Level* played = gamestate::PlayedLevel(*set, level);
     // A stored level beyond the set still pays by the same rule.
     const int reward = played != nullptr ? played->reward : set->RewardOf(level);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    gamestate::AddToBalance(progress::kUserCash, reward);
-    if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
+    // The payment and the unlock are saved together; when they cannot be, the log says so
+    // and the level stays unpaid, to be played again.
+    engine::SettingsStore::Change payment;
+    gamestate::AddToBalance(payment, progress::kUserCash, reward);
+    if (level == unlocked) payment.SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
+    (void)engine::Settings::Apply(payment);
   }
   isGameComplete = true;
   HideGameButtons();
@@ -151,11 +159,17 @@ void GameplayScript::ShowGameComplete() {
   audio::PlayLevelCompleteSound();
 }
 
+// The finish or the crash decides the level at once; its dialog follows 2 s later, and
+// nothing else (the clock running out in between) decides it again.
 void GameplayScript::ShowAdGameComplete() {
+  if (isGameComplete || ending_) return;
+  ending_ = true;
   Invoke("ShowGameComplete", 2.0);
 }
 
 void GameplayScript::ShowAdGamefail() {
+  if (isGameComplete || ending_) return;
+  ending_ = true;
   Invoke("ShowGameOver", 2.0);
 }
 

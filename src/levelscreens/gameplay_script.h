@@ -64,4 +64,5 @@ class GameplayScript : public engine::Script {
  private:
   void SetNitroShown(bool shown);
   float currentTime = 0.0f;
+  bool ending_ = false;  // a finish or a crash has decided the level; its dialog is due
 };
