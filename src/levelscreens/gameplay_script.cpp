@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
+#include "gamestate/saving.h"
 #include "levelscreens/pause_menu_script.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
@@ -145,12 +146,12 @@ void GameplayScript::ShowGameComplete() {
     // A stored level beyond the set still pays by the same rule.
     const int reward = played != nullptr ? played->reward : set->RewardOf(level);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    // The payment and the unlock are saved together; when they cannot be, the log says so
+    // The payment and the unlock are saved together; when they cannot be, the player is told
     // and the level stays unpaid, to be played again.
     engine::SettingsStore::Change payment;
     gamestate::AddToBalance(payment, progress::kUserCash, reward);
     if (level == unlocked) payment.SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
-    (void)engine::Settings::Apply(payment);
+    (void)gamestate::SaveTogether(payment);
   }
   isGameComplete = true;
   HideGameButtons();
