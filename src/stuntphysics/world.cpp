@@ -250,6 +250,7 @@ Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
   link.writtenPosition_ = {p.x, p.y};
   link.writtenAngle_ = def.angle;
   link.writtenRotation_ = t.rotation();
+  NoteWritten(link);
   bodies_.push_back(&link);
 
   const auto& components = object.components();
@@ -363,6 +364,15 @@ void World::Remove(Body2D& link) {
   std::erase_if(movers_, [&link](const Mover& m) { return m.body == &link; });
 }
 
+void World::NoteWritten(Body2D& link) {
+  const engine::Transform& t = link.transform();
+  const vec3 p = t.position();
+  if (p.x == link.writtenPosition_.x && p.y == link.writtenPosition_.y &&
+      t.rotation() == link.writtenRotation_) {
+    link.writtenChanges_ = t.changes();
+  }
+}
+
 void World::SyncIn() {
   for (Body2D* link : bodies_) {
     b2Body* body = link->body_;
@@ -372,8 +382,11 @@ void World::SyncIn() {
       body->SetEnabled(enabled && !link->fellOut_);
     }
     if (!enabled) continue;
+    // Nothing has set the object's pose (nor a parent's) since the world wrote it.
+    const bool untouched = link->transform().changes() == link->writtenChanges_;
     if (link->fellOut_) {
       // Out of the world until the game puts it somewhere else.
+      if (untouched) continue;
       vec3 p = link->transform().position();
       if (std::abs(p.x - link->writtenPosition_.x) <= kMovedByGame &&
           std::abs(p.y - link->writtenPosition_.y) <= kMovedByGame) {
@@ -395,6 +408,7 @@ void World::SyncIn() {
         body->SetAngularVelocity(0.0f);
       }
     }
+    if (untouched) continue;
     const engine::Transform& t = link->transform();
     vec3 p = t.position();
     // Only a rotation the game changed needs its angle worked out.
@@ -413,6 +427,7 @@ void World::SyncIn() {
       link->writtenAngle_ = angle;
       link->writtenRotation_ = rotation;
     }
+    NoteWritten(*link);
   }
   // Moving platforms: the speed that takes each to where the next step wants it.
   const float dt = engine::Time::fixedDeltaTime();
@@ -457,15 +472,19 @@ void World::SyncOut() {
     }
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
-    t.SetPosition({p.x, p.y, t.position().z});
-    // A body that has not turned keeps its rotation, unless a parent's turn moved it.
-    if (angle != link->writtenAngle_ || t.rotation() != link->writtenRotation_) {
-      t.SetRotation(RotationOf(angle));
+    const bool untouched = t.changes() == link->writtenChanges_;
+    const vec3 to{p.x, p.y, t.position().z};
+    // A body that has not turned keeps its rotation, unless the game or a parent's turn moved it.
+    if (angle != link->writtenAngle_ || (!untouched && t.rotation() != link->writtenRotation_)) {
+      t.SetPositionAndRotation(to, RotationOf(angle));
       link->writtenAngle_ = angle;
       link->writtenRotation_ = t.rotation();
+    } else {
+      t.SetPosition(to);
     }
     vec3 back = t.position();
     link->writtenPosition_ = {back.x, back.y};
+    link->writtenChanges_ = t.changes();
   }
 }
 

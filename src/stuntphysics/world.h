@@ -82,6 +82,9 @@ class Body2D : public engine::Behaviour {
   engine::vec2 writtenPosition_{0.0f};
   float writtenAngle_ = 0.0f;
   engine::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // as the transform holds it
+  // The transform's change count when its pose was last exactly the one written: while the
+  // count stays, nothing has moved the object and the sync need not look at it.
+  std::uint32_t writtenChanges_ = 0;
   bool wasKinematic_ = false;
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;
@@ -151,6 +154,8 @@ class World : public engine::Script {
   };
 
   void Remove(Body2D& body);
+  // Notes the transform's change count if its pose is exactly the one last written.
+  static void NoteWritten(Body2D& body);
   std::uint32_t Register(FixtureInfo info);
   void SyncIn();
   void SyncOut();

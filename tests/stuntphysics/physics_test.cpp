@@ -347,3 +347,66 @@ TEST(OutOfWorldTest, ABodyThatFallsOutIsSwitchedOffUntilTheGameMovesIt) {
 
 }  // namespace
 }  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A ball left alone until its body sleeps, then moved by the game: by its own transform, by
+// its holder's, or turned. However long nothing moved it, the world reads the move.
+TEST(MovedByTheGameTest, ASleepingBodyGoesWhereTheGamePutsItsObject) {
+  struct Case {
+    const char* how;
+    void (*move)(engine::GameObject& ball, engine::GameObject& holder);
+    engine::vec2 at;
+    float angle;
+  };
+  const Case cases[] = {
+      {"its own place",
+       [](engine::GameObject& ball, engine::GameObject&) {
+         ball.transform().SetPosition({30.0f, 3.0f, 0.0f});
+       },
+       {30.0f, 3.0f},
+       0.0f},
+      {"its holder's place",
+       [](engine::GameObject&, engine::GameObject& holder) {
+         holder.transform().SetPosition({20.0f, 0.0f, 0.0f});
+       },
+       {30.0f, 0.35f},
+       0.0f},
+      {"its own turn",
+       [](engine::GameObject& ball, engine::GameObject&) {
+         ball.transform().SetRotation(glm::angleAxis(1.0f, engine::kForward));
+       },
+       {10.0f, 0.35f},
+       1.0f},
+      {"its holder's turn",
+       [](engine::GameObject&, engine::GameObject& holder) {
+         holder.transform().SetRotation(glm::angleAxis(0.5f * b2_pi, engine::kForward));
+       },
+       {-0.35f, 10.0f},
+       0.5f * b2_pi},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* ball = nullptr;
+    engine::GameObject* holder = nullptr;
+    StuntScene s(kFlat, false, {}, [&](engine::Engine& e, StuntScene& scene) {
+      holder = &e.CreateObject("rack");
+      ball = &e.CreateObject("football", holder);
+      ball->transform().SetPosition({10.0f, 0.35f, 0.0f});
+      ball->AddComponent<engine::Rigidbody>();
+      stunt::AddCircle(*ball, 0.35f);
+      scene.world->Add(*ball, {});
+    });
+    b2Body* body = ball->GetComponent<stunt::Body2D>()->body();
+    s.Run(3.0);
+    ASSERT_FALSE(body->IsAwake()) << c.how;
+    c.move(*ball, *holder);
+    s.engine().Step(1.0 / 60.0);
+    EXPECT_NEAR(body->GetPosition().x, c.at.x, 0.01f) << c.how;
+    EXPECT_NEAR(body->GetPosition().y, c.at.y, 0.01f) << c.how;
+    EXPECT_NEAR(body->GetAngle(), c.angle, 0.01f) << c.how;
+  }
+}
+
+}  // namespace
+}  // namespace stunt_test
