@@ -1,6 +1,7 @@
 #include "stuntphysics/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -27,6 +28,11 @@ float AngleOf(const engine::Transform& t) {
   // The side view turns objects about the z axis only.
   vec3 right = t.rotation() * engine::kRight;
   return std::atan2(right.y, right.x);
+}
+
+// Equal to the bit: a zero's sign is a different number to the transform's sums.
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 engine::quat RotationOf(float angle) {
@@ -125,6 +131,7 @@ void Body2D::Teleport(vec2 position, float angle) {
   writtenPosition_ = position;
   writtenAngle_ = angle;
   writtenRotation_ = t.rotation();
+  wroteBodyPose_ = false;
   if (body_ == nullptr) return;
   body_->SetTransform({position.x, position.y}, angle);
   body_->SetLinearVelocity({0.0f, 0.0f});
@@ -426,6 +433,7 @@ void World::SyncIn() {
       link->writtenPosition_ = {p.x, p.y};
       link->writtenAngle_ = angle;
       link->writtenRotation_ = rotation;
+      link->wroteBodyPose_ = false;
     }
     NoteWritten(*link);
   }
@@ -473,6 +481,11 @@ void World::SyncOut() {
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
     const bool untouched = t.changes() == link->writtenChanges_;
+    // Still where the object was put from it: writing it again would change nothing.
+    if (untouched && link->wroteBodyPose_ && Same(p.x, link->writtenPosition_.x) &&
+        Same(p.y, link->writtenPosition_.y) && Same(angle, link->writtenAngle_)) {
+      continue;
+    }
     const vec3 to{p.x, p.y, t.position().z};
     // A body that has not turned keeps its rotation, unless the game or a parent's turn moved it.
     if (angle != link->writtenAngle_ || (!untouched && t.rotation() != link->writtenRotation_)) {
@@ -485,6 +498,7 @@ void World::SyncOut() {
     vec3 back = t.position();
     link->writtenPosition_ = {back.x, back.y};
     link->writtenChanges_ = t.changes();
+    link->wroteBodyPose_ = Same(back.x, to.x) && Same(back.y, to.y) && Same(back.z, to.z);
   }
 }
 

@@ -85,6 +85,8 @@ class Body2D : public engine::Behaviour {
   // The transform's change count when its pose was last exactly the one written: while the
   // count stays, nothing has moved the object and the sync need not look at it.
   std::uint32_t writtenChanges_ = 0;
+  // The sync last wrote the body's pose, and the object read it back as written.
+  bool wroteBodyPose_ = false;
   bool wasKinematic_ = false;
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;
