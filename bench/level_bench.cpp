@@ -123,8 +123,8 @@ void BM_GameFrameOverRawStep(benchmark::State& state) {
   state.counters["game_over_raw"] = ratio;
   std::printf("game frame / raw Box2D step: %.2f\n", ratio);
   // Where it goes: the game's own work around the step, and Box2D's step itself, which costs
-  // more in the game's frames than alone when the bus's controls (the lean in the air above
-  // all) push the bodies on the game's steps only.
+  // more in the game's frames than alone: the bus's controls change on the game's steps only,
+  // and the bodies the bus pushes leave their broad-phase boxes on those steps.
   std::printf("  the game's own work / raw Box2D step: %.3f\n", ownWork);
   std::printf("  Box2D's step in the game / alone: %.3f\n", stepsInGame);
 }
