@@ -182,6 +182,7 @@ void World::OnDestroy() {
 
 std::uint32_t World::Register(FixtureInfo info) {
   fixtures_.push_back(info);
+  volumesSeenLive_ = 0;  // a new volume may be off already
   return static_cast<std::uint32_t>(fixtures_.size());
 }
 
@@ -447,7 +448,10 @@ void World::SyncIn() {
     const b2Vec2 at = body->GetPosition();
     body->SetLinearVelocity({(to.x - at.x) / dt, (to.y - at.y) / dt});
   }
-  // Volumes switched on or off by the game.
+  // Volumes switched on or off by the game (a body's switch goes with its behaviour's).
+  const std::uint64_t stamp = gameObject().host().liveStamp();
+  if (stamp == volumesSeenLive_) return;
+  volumesSeenLive_ = stamp;
   for (std::size_t i = 0; i < fixtures_.size(); ++i) {
     FixtureInfo& info = fixtures_[i];
     if (info.collider == nullptr || info.owner == nullptr) continue;

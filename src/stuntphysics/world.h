@@ -176,6 +176,9 @@ class World : public engine::Script {
     float period = 1.0f;
   };
   std::vector<Mover> movers_;
+  // The host's live stamp when the volumes were last brought in line: until it changes, no
+  // volume nor body has been switched on or off.
+  std::uint64_t volumesSeenLive_ = 0;
   float lowestGround_ = 0.0f;
   bool anyGround_ = false;
   std::uint64_t steps_ = 0;

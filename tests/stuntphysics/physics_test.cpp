@@ -126,6 +126,31 @@ TEST(SensorTest, ASwitchedOffVolumeHearsNothing) {
   EXPECT_EQ(zone->enters + zone->stays + zone->exits, 0);
 }
 
+// A wall in the bus's way, its collider switched off (and maybe on again) by the game while
+// the level runs: the bus meets it only while it is on.
+TEST(SensorTest, ASolidSwitchedOffMidRunLetsTheBusThrough) {
+  struct Case {
+    bool off, onAgain, busGetsThrough;
+  };
+  for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+    engine::Collider* wall = nullptr;
+    StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+      engine::GameObject& o = e.CreateObject("wall");
+      o.transform().SetPosition({30.0f, 1.5f, 0.0f});
+      wall = &stunt::AddBox(o, {0.5f, 3.0f});
+      scene.world->Add(o, {});
+    });
+    s.Run(1.0);
+    if (c.off) wall->SetEnabled(false);
+    s.Run(0.5);
+    if (c.onAgain) wall->SetEnabled(true);
+    stunt::Controls::Player().throttle = 1.0f;
+    s.Run(6.0);
+    EXPECT_EQ(s.bus->position().x > 35.0f, c.busGetsThrough)
+        << "off " << c.off << ", on again " << c.onAgain << ": bus at " << s.bus->position().x;
+  }
+}
+
 TEST(KinematicTest, AKinematicBusStandsWhereItIsAndDrivesOnWhenReleased) {
   StuntScene s(kFlat);
   stunt::Controls::Player().throttle = 1.0f;
