@@ -84,6 +84,8 @@ void BM_GameFrameOverRawStep(benchmark::State& state) {
   app::Game game(bench::HeadlessOptions());
   game.ForgetStartLog();
   double ratio = 0.0;
+  double ownWork = 0.0;
+  double stepsInGame = 0.0;
   for (auto _ : state) {
     StartLevel(game, "CityStuntMode");
     AddLooseBodies(game.engine(), 50);
@@ -94,22 +96,37 @@ void BM_GameFrameOverRawStep(benchmark::State& state) {
     std::uint64_t rawSteps = 0;
     Clock::duration gameTime{};
     Clock::duration rawTime{};
+    // Box2D's own clock of its steps, in the game's frames and alone.
+    double gameSteps = 0.0;
+    double aloneSteps = 0.0;
     while (world.steps() < before + kSteps) {
+      const std::uint64_t stepsBefore = world.steps();
       auto begin = Clock::now();
       game.engine().Step(kFrame);
       gameTime += Clock::now() - begin;
+      // A frame takes one fixed step, now and then none or two; the profile holds the last.
+      gameSteps +=
+          world.box2d().GetProfile().step * static_cast<double>(world.steps() - stepsBefore);
       for (; rawSteps < world.steps() - before; ++rawSteps) {
         begin = Clock::now();
         world.box2d().Step(static_cast<float>(engine::Time::fixedDeltaTime()), 8, 3);
         rawTime += Clock::now() - begin;
+        aloneSteps += world.box2d().GetProfile().step;
       }
     }
     // Frames without a fixed step count too: they are part of what the game costs.
-    ratio = std::chrono::duration<double>(gameTime).count() /
-            std::chrono::duration<double>(rawTime).count();
+    const double raw = std::chrono::duration<double>(rawTime).count();
+    ratio = std::chrono::duration<double>(gameTime).count() / raw;
+    ownWork = (std::chrono::duration<double>(gameTime).count() - gameSteps / 1000.0) / raw;
+    stepsInGame = gameSteps / aloneSteps;
   }
   state.counters["game_over_raw"] = ratio;
   std::printf("game frame / raw Box2D step: %.2f\n", ratio);
+  // Where it goes: the game's own work around the step, and Box2D's step itself, which costs
+  // more in the game's frames than alone: the bus's controls change on the game's steps only,
+  // and the bodies the bus pushes leave their broad-phase boxes on those steps.
+  std::printf("  the game's own work / raw Box2D step: %.3f\n", ownWork);
+  std::printf("  Box2D's step in the game / alone: %.3f\n", stepsInGame);
 }
 BENCHMARK(BM_GameFrameOverRawStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -28,6 +28,9 @@ class ObjectHost {
   // Changes whenever an object moves in the hierarchy, or a component comes or goes, so what
   // is worked out from them (a collider's body) is kept until then.
   std::uint64_t structureStamp() const { return structureStamp_; }
+  // Changes whenever a behaviour (a collider, a script) goes live or stops being so: what is
+  // worked out from which of them are on is kept until then.
+  std::uint64_t liveStamp() const { return liveStamp_; }
 
   virtual void Attach(GameObject& object, Component& component) = 0;
   virtual void HierarchyChanged(GameObject& object) = 0;
@@ -40,6 +43,7 @@ class ObjectHost {
   ~ObjectHost() = default;
 
   std::uint64_t structureStamp_ = 1;
+  std::uint64_t liveStamp_ = 1;
 };
 
 // A scene object: a name, a tag, an active flag, a transform and components.

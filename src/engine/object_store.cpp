@@ -94,6 +94,7 @@ void ObjectStore::Refresh(Behaviour& b) {
   bool live = b.enabled_ && object.activeInHierarchy_ && b.awoken_ && !b.destroyed_;
   if (live == b.live_) return;
   b.live_ = live;
+  ++liveStamp_;
   if (Collider* collider = b.collider_) physics_.SetLive(*collider, live);
   Script* script = b.script_;
   if (script != nullptr) SyncTicking(*script);
@@ -163,6 +164,7 @@ void ObjectStore::DestroyObjects(std::vector<GameObject*>& roots) {
       Behaviour* b = c->behaviour_;
       if (b != nullptr && b->live_) {
         b->live_ = false;
+        ++liveStamp_;
         if (Collider* collider = b->collider_) physics_.SetLive(*collider, false);
         if (Script* script = b->script_) SyncTicking(*script);
         b->OnDisable();

@@ -20,6 +20,7 @@ bool KeepsThroughZeros(float v) {
 
 void Transform::MarkSubtree() {
   stale_ = true;
+  ++changes_;
   if (childrenStale_) return;
   for (Transform* child : children_) {
     if (!child->stale_) child->MarkSubtree();

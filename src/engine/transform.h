@@ -63,6 +63,13 @@ class Transform {
     if (stale_) Refresh();
     return worldPosition_;
   }
+  // Goes up each time anything (this transform, a parent, a new parent) changes the world pose.
+  // A value read here belongs to the pose as it is now: while it stays the same, so does the
+  // pose, and a reader that keeps a copy of the pose can skip looking at it again.
+  std::uint32_t changes() const {
+    if (stale_) Refresh();
+    return changes_;
+  }
   void SetPosition(vec3 world);
   quat rotation() const {
     if (stale_) Refresh();
@@ -159,6 +166,9 @@ class Transform {
   mutable quat worldRotation_ = kIdentity;
   mutable quat worldInverse_ = kIdentity;
   mutable bool stale_ = false;
+  // Counted where the pose goes stale, which every change does unless it is stale already: a
+  // count read from a pose that is up to date is passed at the next change.
+  std::uint32_t changes_ = 0;
   // Every child is stale (and so is all below them): a move need not walk them again. A child
   // that refreshes clears it.
   mutable bool childrenStale_ = false;

@@ -1,6 +1,7 @@
 #include "stuntphysics/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -27,6 +28,11 @@ float AngleOf(const engine::Transform& t) {
   // The side view turns objects about the z axis only.
   vec3 right = t.rotation() * engine::kRight;
   return std::atan2(right.y, right.x);
+}
+
+// Equal to the bit: a zero's sign is a different number to the transform's sums.
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 engine::quat RotationOf(float angle) {
@@ -125,6 +131,7 @@ void Body2D::Teleport(vec2 position, float angle) {
   writtenPosition_ = position;
   writtenAngle_ = angle;
   writtenRotation_ = t.rotation();
+  wroteBodyPose_ = false;
   if (body_ == nullptr) return;
   body_->SetTransform({position.x, position.y}, angle);
   body_->SetLinearVelocity({0.0f, 0.0f});
@@ -175,6 +182,7 @@ void World::OnDestroy() {
 
 std::uint32_t World::Register(FixtureInfo info) {
   fixtures_.push_back(info);
+  volumesSeenLive_ = 0;  // a new volume may be off already
   return static_cast<std::uint32_t>(fixtures_.size());
 }
 
@@ -250,6 +258,7 @@ Body2D& World::Add(engine::GameObject& object, const BodyOptions& options) {
   link.writtenPosition_ = {p.x, p.y};
   link.writtenAngle_ = def.angle;
   link.writtenRotation_ = t.rotation();
+  NoteWritten(link);
   bodies_.push_back(&link);
 
   const auto& components = object.components();
@@ -363,6 +372,15 @@ void World::Remove(Body2D& link) {
   std::erase_if(movers_, [&link](const Mover& m) { return m.body == &link; });
 }
 
+void World::NoteWritten(Body2D& link) {
+  const engine::Transform& t = link.transform();
+  const vec3 p = t.position();
+  if (p.x == link.writtenPosition_.x && p.y == link.writtenPosition_.y &&
+      t.rotation() == link.writtenRotation_) {
+    link.writtenChanges_ = t.changes();
+  }
+}
+
 void World::SyncIn() {
   for (Body2D* link : bodies_) {
     b2Body* body = link->body_;
@@ -372,8 +390,11 @@ void World::SyncIn() {
       body->SetEnabled(enabled && !link->fellOut_);
     }
     if (!enabled) continue;
+    // Nothing has set the object's pose (nor a parent's) since the world wrote it.
+    const bool untouched = link->transform().changes() == link->writtenChanges_;
     if (link->fellOut_) {
       // Out of the world until the game puts it somewhere else.
+      if (untouched) continue;
       vec3 p = link->transform().position();
       if (std::abs(p.x - link->writtenPosition_.x) <= kMovedByGame &&
           std::abs(p.y - link->writtenPosition_.y) <= kMovedByGame) {
@@ -395,6 +416,7 @@ void World::SyncIn() {
         body->SetAngularVelocity(0.0f);
       }
     }
+    if (untouched) continue;
     const engine::Transform& t = link->transform();
     vec3 p = t.position();
     // Only a rotation the game changed needs its angle worked out.
@@ -412,7 +434,9 @@ void World::SyncIn() {
       link->writtenPosition_ = {p.x, p.y};
       link->writtenAngle_ = angle;
       link->writtenRotation_ = rotation;
+      link->wroteBodyPose_ = false;
     }
+    NoteWritten(*link);
   }
   // Moving platforms: the speed that takes each to where the next step wants it.
   const float dt = engine::Time::fixedDeltaTime();
@@ -424,7 +448,10 @@ void World::SyncIn() {
     const b2Vec2 at = body->GetPosition();
     body->SetLinearVelocity({(to.x - at.x) / dt, (to.y - at.y) / dt});
   }
-  // Volumes switched on or off by the game.
+  // Volumes switched on or off by the game (a body's switch goes with its behaviour's).
+  const std::uint64_t stamp = gameObject().host().liveStamp();
+  if (stamp == volumesSeenLive_) return;
+  volumesSeenLive_ = stamp;
   for (std::size_t i = 0; i < fixtures_.size(); ++i) {
     FixtureInfo& info = fixtures_[i];
     if (info.collider == nullptr || info.owner == nullptr) continue;
@@ -457,15 +484,25 @@ void World::SyncOut() {
     }
     float angle = body->GetAngle();
     engine::Transform& t = link->transform();
-    t.SetPosition({p.x, p.y, t.position().z});
-    // A body that has not turned keeps its rotation, unless a parent's turn moved it.
-    if (angle != link->writtenAngle_ || t.rotation() != link->writtenRotation_) {
-      t.SetRotation(RotationOf(angle));
+    const bool untouched = t.changes() == link->writtenChanges_;
+    // Still where the object was put from it: writing it again would change nothing.
+    if (untouched && link->wroteBodyPose_ && Same(p.x, link->writtenPosition_.x) &&
+        Same(p.y, link->writtenPosition_.y) && Same(angle, link->writtenAngle_)) {
+      continue;
+    }
+    const vec3 to{p.x, p.y, t.position().z};
+    // A body that has not turned keeps its rotation, unless the game or a parent's turn moved it.
+    if (angle != link->writtenAngle_ || (!untouched && t.rotation() != link->writtenRotation_)) {
+      t.SetPositionAndRotation(to, RotationOf(angle));
       link->writtenAngle_ = angle;
       link->writtenRotation_ = t.rotation();
+    } else {
+      t.SetPosition(to);
     }
     vec3 back = t.position();
     link->writtenPosition_ = {back.x, back.y};
+    link->writtenChanges_ = t.changes();
+    link->wroteBodyPose_ = Same(back.x, to.x) && Same(back.y, to.y) && Same(back.z, to.z);
   }
 }
 

@@ -82,6 +82,11 @@ class Body2D : public engine::Behaviour {
   engine::vec2 writtenPosition_{0.0f};
   float writtenAngle_ = 0.0f;
   engine::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // as the transform holds it
+  // The transform's change count when its pose was last exactly the one written: while the
+  // count stays, nothing has moved the object and the sync need not look at it.
+  std::uint32_t writtenChanges_ = 0;
+  // The sync last wrote the body's pose, and the object read it back as written.
+  bool wroteBodyPose_ = false;
   bool wasKinematic_ = false;
   bool wasEnabled_ = true;
   bool releaseOnTouch_ = false;
@@ -151,6 +156,8 @@ class World : public engine::Script {
   };
 
   void Remove(Body2D& body);
+  // Notes the transform's change count if its pose is exactly the one last written.
+  static void NoteWritten(Body2D& body);
   std::uint32_t Register(FixtureInfo info);
   void SyncIn();
   void SyncOut();
@@ -169,6 +176,9 @@ class World : public engine::Script {
     float period = 1.0f;
   };
   std::vector<Mover> movers_;
+  // The host's live stamp when the volumes were last brought in line: until it changes, no
+  // volume nor body has been switched on or off.
+  std::uint64_t volumesSeenLive_ = 0;
   float lowestGround_ = 0.0f;
   bool anyGround_ = false;
   std::uint64_t steps_ = 0;

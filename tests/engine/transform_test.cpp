@@ -157,6 +157,62 @@ TEST(TransformCacheTest, PartlyReadTreesAreRightWhenReadAtLast) {
   }
 }
 
+// A reader that keeps a copy of a pose with its change count, as the stunt world does with
+// every body's object, may skip the pose while the count stays: every change in the tree, of
+// any kind and at any depth, read or not in between, moves the count of all it moves.
+TEST(TransformCacheTest, AnUnchangedCountMeansAnUnchangedPose) {
+  Engine engine;
+  GameObject& root = engine.CreateObject("root");
+  GameObject& bus = engine.CreateObject("bus", &root);
+  GameObject& wheel = engine.CreateObject("wheel", &bus);
+  GameObject& hub = engine.CreateObject("hub", &wheel);
+  GameObject& other = engine.CreateObject("other");
+  std::vector<Transform*> all;
+  for (GameObject* o : {&root, &bus, &wheel, &hub, &other}) all.push_back(&o->transform());
+  struct Kept {
+    std::uint32_t changes;
+    vec3 position;
+    quat rotation;
+  };
+  std::vector<Kept> kept;
+  for (Transform* t : all) kept.push_back({t->changes(), t->position(), t->rotation()});
+  std::mt19937 draw(5);
+  auto number = Uniform(draw);
+  int unchanged = 0;
+  for (int step = 0; step < 3000; ++step) {
+    if (draw() % 2 == 0) {
+      Transform& moved = *all[draw() % all.size()];
+      switch (draw() % 5) {
+        case 0:
+          moved.SetLocalPosition({number(-9, 9), number(-2, 2), number(-9, 9)});
+          break;
+        case 1:
+          moved.SetLocalEulerAngles({0, number(0, 360), 0});
+          break;
+        case 2:
+          moved.Spin(AngleAxis(3.0f, kRight));
+          break;
+        case 3:
+          moved.SetPositionAndRotation({number(-9, 9), 0, number(-9, 9)},
+                                       AngleAxis(number(0, 360), kUp));
+          break;
+        default:
+          // The wheel changes hands between the bus and the other root, keeping its place.
+          wheel.transform().SetParent(draw() % 2 == 0 ? &other.transform() : &bus.transform());
+      }
+    }
+    const std::size_t i = draw() % all.size();
+    const Transform& t = *all[i];
+    if (t.changes() == kept[i].changes) {
+      ++unchanged;
+      ASSERT_EQ(t.position(), kept[i].position) << t.gameObject().name << " at step " << step;
+      ASSERT_EQ(t.rotation(), kept[i].rotation) << t.gameObject().name << " at step " << step;
+    }
+    kept[i] = {t.changes(), t.position(), t.rotation()};
+  }
+  EXPECT_GT(unchanged, 300);  // the skip was there to take often
+}
+
 TEST(TransformCacheTest, PointsAndDirectionsGoBothWaysThroughDeepParents) {
   Engine engine;
   GameObject& top = engine.CreateObject("top");

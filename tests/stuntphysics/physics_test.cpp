@@ -126,6 +126,31 @@ TEST(SensorTest, ASwitchedOffVolumeHearsNothing) {
   EXPECT_EQ(zone->enters + zone->stays + zone->exits, 0);
 }
 
+// A wall in the bus's way, its collider switched off (and maybe on again) by the game while
+// the level runs: the bus meets it only while it is on.
+TEST(SensorTest, ASolidSwitchedOffMidRunLetsTheBusThrough) {
+  struct Case {
+    bool off, onAgain, busGetsThrough;
+  };
+  for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+    engine::Collider* wall = nullptr;
+    StuntScene s(kFlat, true, {}, [&](engine::Engine& e, StuntScene& scene) {
+      engine::GameObject& o = e.CreateObject("wall");
+      o.transform().SetPosition({30.0f, 1.5f, 0.0f});
+      wall = &stunt::AddBox(o, {0.5f, 3.0f});
+      scene.world->Add(o, {});
+    });
+    s.Run(1.0);
+    if (c.off) wall->SetEnabled(false);
+    s.Run(0.5);
+    if (c.onAgain) wall->SetEnabled(true);
+    stunt::Controls::Player().throttle = 1.0f;
+    s.Run(6.0);
+    EXPECT_EQ(s.bus->position().x > 35.0f, c.busGetsThrough)
+        << "off " << c.off << ", on again " << c.onAgain << ": bus at " << s.bus->position().x;
+  }
+}
+
 TEST(KinematicTest, AKinematicBusStandsWhereItIsAndDrivesOnWhenReleased) {
   StuntScene s(kFlat);
   stunt::Controls::Player().throttle = 1.0f;
@@ -343,6 +368,69 @@ TEST(OutOfWorldTest, ABodyThatFallsOutIsSwitchedOffUntilTheGameMovesIt) {
   s.Run(1.0);
   EXPECT_FALSE(s.world->fellOut(*link));
   EXPECT_NEAR(ball->transform().position().y, 0.35f, 0.05f);  // back on the ground
+}
+
+}  // namespace
+}  // namespace stunt_test
+
+namespace stunt_test {
+namespace {
+
+// A ball left alone until its body sleeps, then moved by the game: by its own transform, by
+// its holder's, or turned. However long nothing moved it, the world reads the move.
+TEST(MovedByTheGameTest, ASleepingBodyGoesWhereTheGamePutsItsObject) {
+  struct Case {
+    const char* how;
+    void (*move)(engine::GameObject& ball, engine::GameObject& holder);
+    engine::vec2 at;
+    float angle;
+  };
+  const Case cases[] = {
+      {"its own place",
+       [](engine::GameObject& ball, engine::GameObject&) {
+         ball.transform().SetPosition({30.0f, 3.0f, 0.0f});
+       },
+       {30.0f, 3.0f},
+       0.0f},
+      {"its holder's place",
+       [](engine::GameObject&, engine::GameObject& holder) {
+         holder.transform().SetPosition({20.0f, 0.0f, 0.0f});
+       },
+       {30.0f, 0.35f},
+       0.0f},
+      {"its own turn",
+       [](engine::GameObject& ball, engine::GameObject&) {
+         ball.transform().SetRotation(glm::angleAxis(1.0f, engine::kForward));
+       },
+       {10.0f, 0.35f},
+       1.0f},
+      {"its holder's turn",
+       [](engine::GameObject&, engine::GameObject& holder) {
+         holder.transform().SetRotation(glm::angleAxis(0.5f * b2_pi, engine::kForward));
+       },
+       {-0.35f, 10.0f},
+       0.5f * b2_pi},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* ball = nullptr;
+    engine::GameObject* holder = nullptr;
+    StuntScene s(kFlat, false, {}, [&](engine::Engine& e, StuntScene& scene) {
+      holder = &e.CreateObject("rack");
+      ball = &e.CreateObject("football", holder);
+      ball->transform().SetPosition({10.0f, 0.35f, 0.0f});
+      ball->AddComponent<engine::Rigidbody>();
+      stunt::AddCircle(*ball, 0.35f);
+      scene.world->Add(*ball, {});
+    });
+    b2Body* body = ball->GetComponent<stunt::Body2D>()->body();
+    s.Run(3.0);
+    ASSERT_FALSE(body->IsAwake()) << c.how;
+    c.move(*ball, *holder);
+    s.engine().Step(1.0 / 60.0);
+    EXPECT_NEAR(body->GetPosition().x, c.at.x, 0.01f) << c.how;
+    EXPECT_NEAR(body->GetPosition().y, c.at.y, 0.01f) << c.how;
+    EXPECT_NEAR(body->GetAngle(), c.angle, 0.01f) << c.how;
+  }
 }
 
 }  // namespace
