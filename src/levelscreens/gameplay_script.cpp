@@ -12,7 +12,9 @@
 #include "engine/ui.h"
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
+#include "levelscreens/best_run.h"
 #include "levelscreens/pause_menu_script.h"
+#include "progress/best_time.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 
@@ -144,11 +146,32 @@ void GameplayScript::ShowGameComplete() {
     gamestate::AddToBalance(progress::kUserCash, reward);
     if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
   }
+  KeepBestRun();
   isGameComplete = true;
   HideGameButtons();
   if (GameCompleteDialog != nullptr) GameCompleteDialog->SetActive(true);
   audio::StopGameplaySound();
   audio::PlayLevelCompleteSound();
+}
+
+void GameplayScript::KeepBestRun() {
+  const gamestate::Level* running = gamestate::RunningLevel();
+  if (recorder == nullptr || running == nullptr || running->number == 0) return;
+  recorder->End();
+  const progress::GhostRun& run = recorder->run();
+  // The best time and the ghost that shows it are one write: neither is kept without the other.
+  engine::SettingsStore::Change change;
+  const bool isNew =
+      AddBestRun(change, running->scene, run, LevelTime) && engine::Settings::Apply(change);
+  const std::optional<float> best = progress::StandingBestTime(running->scene, recorder->course);
+  if (BestTimeText != nullptr) {
+    BestTimeText->SetText(isNew  ? progress::BestTimeText(run.seconds, true)
+                          : best ? progress::BestTimeText(*best, false)
+                                 : std::string());
+  }
+  if (isNew) {
+    engine::Log::Info(fmt::format("New best time of {}: {:.2f} s", running->scene, run.seconds));
+  }
 }
 
 void GameplayScript::ShowAdGameComplete() {
@@ -179,6 +202,7 @@ const engine::ScriptInfo& GameplayScript::Info() {
           .Field("pausedialouge", &GameplayScript::pausedialouge)
           .Field("nitrobutton", &GameplayScript::nitrobutton)
           .Field("Bike", &GameplayScript::Bike)
+          .Field("BestTimeText", &GameplayScript::BestTimeText)
           .Handler("pausebuttonclicked", &GameplayScript::pausebuttonclicked)
           .Handler("NitroButtonClickedDown", &GameplayScript::NitroButtonClickedDown)
           .Handler("NitroButtonClickedUp", &GameplayScript::NitroButtonClickedUp)

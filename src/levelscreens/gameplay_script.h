@@ -11,6 +11,7 @@ class Button;
 class GameObject;
 class Text;
 }  // namespace engine
+class RunRecorder;
 
 // The play screen of a timed level: the bus chosen in the garage, the countdown clock, and
 // the level's end, failed or completed (reward, unlock, end dialog).
@@ -32,6 +33,10 @@ class GameplayScript : public engine::Script {
   engine::Button* nitrobutton = nullptr;
   std::vector<engine::GameObject*> Bike;  // indexed by the stored bus number
   bool nitroCheck = false;
+  // The complete dialog's best time of the level; empty in the free mode.
+  engine::Text* BestTimeText = nullptr;
+  // The run being driven, set when the level is built; none in the free mode.
+  RunRecorder* recorder = nullptr;
 
   ~GameplayScript() override;
 
@@ -63,5 +68,8 @@ class GameplayScript : public engine::Script {
 
  private:
   void SetNitroShown(bool shown);
+  // A run that finished inside the limit faster than the stored best becomes the best, with
+  // its ghost; the complete dialog says which.
+  void KeepBestRun();
   float currentTime = 0.0f;
 };
