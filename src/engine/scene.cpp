@@ -46,6 +46,9 @@ int SceneLoader::Due() {
   if (pendingLoad_ >= 0) {
     const int index = pendingLoad_;
     pendingLoad_ = -1;
+    // The scene that asked for a load in the background is left: its load goes with it
+    // instead of switching away from the new scene later.
+    pendingAsync_.reset();
     return index;
   }
   if (!pendingAsync_) return -1;

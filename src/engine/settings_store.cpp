@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -55,6 +56,20 @@ std::string OneLine(std::string_view text) {
     line += "...";
   }
   return line;
+}
+
+// A path as the file name of an SQLite URI: the characters a URI gives a meaning to are
+// escaped.
+std::string UriPath(const fs::path& file) {
+  std::string path;
+  for (char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      path += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      path += c;
+    }
+  }
+  return path;
 }
 
 bool IsLock(int rc) {
@@ -168,7 +183,21 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& dir) {
 
     std::string reason;
     Outcome outcome = store->Connect(file, reason);
-    if (outcome == Outcome::Failed) {
+    if (outcome == Outcome::ReadOnly) {
+      // A read-only file system or file: the progress in it is still the player's.
+      std::string readReason;
+      outcome = store->Connect(file, readReason, Access::ReadOnly);
+      if (outcome != Outcome::Ok) outcome = store->Connect(file, readReason, Access::Unchanging);
+      if (outcome == Outcome::Ok) {
+        Log::Error(fmt::format(
+            "Stored settings: {} is read-only; its progress is read, but changes cannot be "
+            "saved and last only for this run",
+            file.string()));
+        return store;
+      }
+      reason += "; reading it: " + readReason;
+    }
+    if (outcome == Outcome::Failed || outcome == Outcome::ReadOnly) {
       Log::Error(fmt::format("Stored settings: cannot open {} ({}); {}", file.string(), reason,
                              kForThisRun));
       return store;
@@ -229,9 +258,23 @@ void SettingsStore::Disconnect() {
   db_ = nullptr;
 }
 
-SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string& reason) {
+SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string& reason,
+                                              Access access) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (access == Access::ReadWrite) {
+    // SQLite would create the file readable by everyone; the player's progress is theirs alone.
+    if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+      ::close(fd);
+    }
+    rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    // Without the right to write beside it SQLite cannot share the log's index; a file that
+    // stays as it is needs none.
+    std::string uri = "file:" + UriPath(file) + "?mode=ro";
+    if (access == Access::Unchanging) uri += "&immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) {
     reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -257,7 +300,9 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
   };
 
   // Without write access SQLite quietly opens the file read-only; every save would then fail.
-  if (sqlite3_db_readonly(db, "main") == 1) return reject("the file is read-only", Outcome::Failed);
+  if (access == Access::ReadWrite && sqlite3_db_readonly(db, "main") == 1) {
+    return reject("the file is read-only", Outcome::ReadOnly);
+  }
 
   // Everything up to the journal switch only reads, so a file turned down is moved aside as it
   // was.
@@ -335,6 +380,14 @@ SettingsStore::Outcome SettingsStore::Connect(const fs::path& file, std::string&
       loadedRecords[std::move(name)] = std::move(record);
     }
     if (rc != SQLITE_DONE) return fail(rc);
+  }
+  if (access != Access::ReadWrite) {
+    // Read for this run; nothing is ever written to it.
+    sqlite3_close_v2(db);
+    values_ = std::move(loaded);
+    records_ = std::move(loadedRecords);
+    ValuesReplaced();
+    return Outcome::Ok;
   }
 
   // WAL with full syncs: a committed write survives a crash or a power cut. SQLite answers

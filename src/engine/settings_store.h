@@ -22,9 +22,11 @@ namespace engine {
 // at once, so a value is safe as soon as the setter returns. Main thread only.
 class SettingsStore {
  public:
-  // Opens or creates <dir>/settings.db. A damaged file is moved aside untouched and the game
-  // starts with defaults; when no file can be used at all the store keeps values for this run
-  // only. Either case is reported in one error line. Never throws.
+  // Opens or creates <dir>/settings.db, readable by the user alone. A damaged file is moved
+  // aside untouched and the game starts with defaults; a file that cannot be written (a
+  // read-only file system) is read and changes last for this run; when no file can be used
+  // at all the store keeps values for this run only. Each case is reported in one error line.
+  // Never throws.
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dir);
   static std::unique_ptr<SettingsStore> InMemory();
   ~SettingsStore();
@@ -102,10 +104,14 @@ class SettingsStore {
     std::vector<std::uint8_t> bytes;
     bool saved = false;
   };
-  enum class Outcome { Ok, Damaged, Failed };
+  enum class Outcome { Ok, Damaged, Failed, ReadOnly };
+  // Unchanging: read-only where not even the log's index can be made (a read-only file
+  // system); only the file itself is read.
+  enum class Access { ReadWrite, ReadOnly, Unchanging };
 
   SettingsStore() = default;
-  Outcome Connect(const std::filesystem::path& file, std::string& reason);
+  Outcome Connect(const std::filesystem::path& file, std::string& reason,
+                  Access access = Access::ReadWrite);
   void Disconnect();
   void Put(std::string_view key, Value value);
   enum class Saved { Yes, Locked, Failed };

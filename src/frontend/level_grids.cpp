@@ -14,6 +14,7 @@
 #include "frontend/screen_common.h"
 #include "gamestate/catalogue.h"
 #include "progress/best_time.h"
+#include "progress/counters.h"
 #include "progress/keys.h"
 
 namespace {
@@ -37,7 +38,7 @@ engine::ScriptInfo LevelGrid::Describe(const char* className) {
 void LevelGrid::Start() {
   engine::Time::SetTimeScale(1.0f);
   const int unlocked =
-      engine::Settings::GetInt(progress::TotalLevelsKey(set_), progress::kTotalLevelsDefault);
+      progress::ReadLevelCounter(progress::TotalLevelsKey(set_), progress::kTotalLevelsDefault);
   selectedLevel_ = unlocked - 1;
   // Until the player picks another, the highest unlocked level is the one to play.
   engine::Settings::SetInt(progress::CurrentLevelKey(set_), unlocked);

@@ -199,12 +199,18 @@ void BusSelectionScriptNew::BuyButtonClicked() {
 void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   audio::PlayButtonClick();
   gamestate::Hide(BuyDialog);
+  // The dialog opened only when the cash covered the price; a second press of Yes on the
+  // same dialog cannot happen, as Yes hides it. The bus and its price are saved together.
+  engine::SettingsStore::Change purchase;
+  purchase.SetInt(progress::BusStatusKey(currentBus_), 1);
+  gamestate::AddToBalance(purchase, progress::kUserCash, -PriceOf(currentBus_));
+  if (!engine::Settings::Apply(purchase)) {
+    // Not saved (the log says why): the bus stays for sale and the cash as it was.
+    ShowLockedButtons();
+    return;
+  }
   ShowObject(leftButton, true);
   ShowObject(rightButton, true);
-  // The dialog opened only when the cash covered the price; a second press of Yes on the
-  // same dialog cannot happen, as Yes hides it.
-  engine::Settings::SetInt(progress::BusStatusKey(currentBus_), 1);
-  gamestate::AddToBalance(progress::kUserCash, -PriceOf(currentBus_));
   ShowCash();
 }
 

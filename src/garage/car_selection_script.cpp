@@ -129,8 +129,12 @@ void CarSelectionScript::BuyButton() {
   gamestate::ClickCue();
   const int cost = priceOf(vehicleIndex);
   if (!owned() && RaceCash() >= cost) {
-    const int left = gamestate::AddToBalance(progress::kTotalEarning, -cost);
-    engine::Settings::SetInt(progress::CarKey(vehicleIndex), 1);
+    // The vehicle and its price are saved together; not saved (the log says why), it stays
+    // for sale.
+    engine::SettingsStore::Change purchase;
+    const int left = gamestate::AddToBalance(purchase, progress::kTotalEarning, -cost);
+    purchase.SetInt(progress::CarKey(vehicleIndex), 1);
+    if (!engine::Settings::Apply(purchase)) return;
     if (Earning != nullptr) {
       Earning->Format("{}$", left);
       engine::TweenText(*Earning, fmt::format(" {} $ ", left), kCashTweenSeconds, true);

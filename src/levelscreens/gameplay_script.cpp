@@ -81,6 +81,7 @@ void GameplayScript::Start() {
   }
   isGameStarted = false;
   isGameComplete = false;
+  ending_ = false;
   HideGameButtons();
   currentTime = LevelTime;
 }
@@ -90,7 +91,7 @@ void GameplayScript::Update() {
   if (currentTime > 0.0f && !PauseMenuScript::isGamePaused) {
     currentTime -= engine::Time::deltaTime();
     if (TimeText != nullptr) TimeText->SetText(ToMinuteSeconds(currentTime));
-  } else if (!isGameComplete && currentTime <= 0.0f && !PauseMenuScript::isGamePaused) {
+  } else if (!isGameComplete && !ending_ && currentTime <= 0.0f && !PauseMenuScript::isGamePaused) {
     ShowGameOver();
   }
 }
@@ -120,7 +121,9 @@ void GameplayScript::ShowGameButtons() {
   }
 }
 
+// A level ends once: after it completed or failed, neither ending does anything more.
 void GameplayScript::ShowGameOver() {
+  if (isGameComplete) return;
   isGameComplete = true;
   HideGameButtons();
   if (GameFailDialog != nullptr) GameFailDialog->SetActive(true);
@@ -129,24 +132,31 @@ void GameplayScript::ShowGameOver() {
 }
 
 void GameplayScript::ShowGameComplete() {
+  if (isGameComplete) return;
   if (completeText != nullptr) completeText->SetActive(false);
   // The set is the stored choice's and the level the set's stored one, also in the free mode;
   // what the level pays is its catalogue entry's.
   const gamestate::LevelSet* set =
       gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
+  engine::SettingsStore::Change payment;
   if (set != nullptr) {
     const std::string currentKey = progress::CurrentLevelKey(set->word);
     const std::string totalKey = progress::TotalLevelsKey(set->word);
-    const int level = engine::Settings::GetInt(currentKey, 1);
-    const int unlocked = engine::Settings::GetInt(totalKey, progress::kTotalLevelsDefault);
+    const int level = progress::ReadLevelCounter(currentKey, 1);
+    const int unlocked = progress::ReadLevelCounter(totalKey, progress::kTotalLevelsDefault);
     const gamestate::Level* played = gamestate::PlayedLevel(*set, level);
     // A stored level beyond the set still pays by the same rule.
     const int reward = played != nullptr ? played->reward : set->RewardOf(level);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    gamestate::AddToBalance(progress::kUserCash, reward);
-    if (level == unlocked) engine::Settings::SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
+    // The payment and the unlock are saved together; when they cannot be, the log says so
+    // and the level stays unpaid, to be played again.
+    gamestate::AddToBalance(payment, progress::kUserCash, reward);
+    if (level == unlocked) payment.SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
   }
-  KeepBestRun();
+  // A new best time and its ghost go in the same change: paid, unlocked and kept all at once.
+  const bool newBest = AddBestRun(payment);
+  const bool saved = !payment.empty() && engine::Settings::Apply(payment);
+  ShowBestTime(newBest && saved);
   isGameComplete = true;
   HideGameButtons();
   if (GameCompleteDialog != nullptr) GameCompleteDialog->SetActive(true);
@@ -154,31 +164,38 @@ void GameplayScript::ShowGameComplete() {
   audio::PlayLevelCompleteSound();
 }
 
-void GameplayScript::KeepBestRun() {
+bool GameplayScript::AddBestRun(engine::SettingsStore::Change& change) {
+  const gamestate::Level* running = gamestate::RunningLevel();
+  if (recorder == nullptr || running == nullptr || running->number == 0) return false;
+  recorder->End();
+  return ::AddBestRun(change, running->scene, recorder->run(), LevelTime);
+}
+
+void GameplayScript::ShowBestTime(bool isNew) {
   const gamestate::Level* running = gamestate::RunningLevel();
   if (recorder == nullptr || running == nullptr || running->number == 0) return;
-  recorder->End();
-  const progress::GhostRun& run = recorder->run();
-  // The best time and the ghost that shows it are one write: neither is kept without the other.
-  engine::SettingsStore::Change change;
-  const bool isNew =
-      AddBestRun(change, running->scene, run, LevelTime) && engine::Settings::Apply(change);
+  const float seconds = recorder->run().seconds;
   const std::optional<float> best = progress::StandingBestTime(running->scene, recorder->course);
   if (BestTimeText != nullptr) {
-    BestTimeText->SetText(isNew  ? progress::BestTimeText(run.seconds, true)
+    BestTimeText->SetText(isNew  ? progress::BestTimeText(seconds, true)
                           : best ? progress::BestTimeText(*best, false)
                                  : std::string());
   }
-  if (isNew) {
-    engine::Log::Info(fmt::format("New best time of {}: {:.2f} s", running->scene, run.seconds));
-  }
+  if (isNew)
+    engine::Log::Info(fmt::format("New best time of {}: {:.2f} s", running->scene, seconds));
 }
 
+// The finish or the crash decides the level at once; its dialog follows 2 s later, and
+// nothing else (the clock running out in between) decides it again.
 void GameplayScript::ShowAdGameComplete() {
+  if (isGameComplete || ending_) return;
+  ending_ = true;
   Invoke("ShowGameComplete", 2.0);
 }
 
 void GameplayScript::ShowAdGamefail() {
+  if (isGameComplete || ending_) return;
+  ending_ = true;
   Invoke("ShowGameOver", 2.0);
 }
 

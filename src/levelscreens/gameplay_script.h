@@ -5,6 +5,7 @@
 
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "engine/settings_store.h"
 
 namespace engine {
 class Button;
@@ -68,8 +69,11 @@ class GameplayScript : public engine::Script {
 
  private:
   void SetNitroShown(bool shown);
-  // A run that finished inside the limit faster than the stored best becomes the best, with
-  // its ghost; the complete dialog says which.
-  void KeepBestRun();
+  // A run that finished inside the limit faster than the stored best becomes the best, with its
+  // ghost: added to `change`, true when it is.
+  bool AddBestRun(engine::SettingsStore::Change& change);
+  // The complete dialog's best time: the new one, or the one that stands.
+  void ShowBestTime(bool isNew);
   float currentTime = 0.0f;
+  bool ending_ = false;  // a finish or a crash has decided the level; its dialog is due
 };

@@ -15,16 +15,33 @@
 void GameCompleteScript::NextButtonClicked() {
   audio::PlayButtonClick();
   engine::Time::SetTimeScale(1.0f);
+  // The dialog leads on once: a second press before the next level is up would step the
+  // stored level again.
+  if (leaving_) return;
   const gamestate::LevelSet* set =
       gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
   if (set == nullptr) return;
   const std::string key = progress::CurrentLevelKey(set->word);
-  if (set->word == progress::kPipeSet && engine::Settings::GetInt(key, 1) == 1) {
-    gamestate::AddToBalance(progress::kUserCash, kFirstPipeLevelBonus);
-  }
-  const int current = engine::Settings::GetInt(key, 1);
+  const int current = progress::ReadLevelCounter(key, 1);
   const int next = progress::SaturatingAdd(current, 1);
-  engine::Settings::SetInt(key, next);
+  const int unlocked = progress::ReadLevelCounter(progress::TotalLevelsKey(set->word),
+                                                  progress::kTotalLevelsDefault);
+  if (next > unlocked && next <= set->lastLevel()) {
+    // A level that is still locked (its unlock could not be saved) is not opened: the set's
+    // menu is.
+    leaving_ = true;
+    gamestate::LoadNow("MainMenu");
+    return;
+  }
+  // The bonus and the step to the next level are saved together: one without the other would
+  // pay the bonus again or play a level under another's number. Not saved, the dialog stays.
+  engine::SettingsStore::Change leaving;
+  if (set->word == progress::kPipeSet && current == 1) {
+    gamestate::AddToBalance(leaving, progress::kUserCash, kFirstPipeLevelBonus);
+  }
+  leaving.SetInt(key, next);
+  if (!engine::Settings::Apply(leaving)) return;
+  leaving_ = true;
   // The level played leads to the next of its set, the set's last to the menu.
   if (const gamestate::Level* played = gamestate::PlayedLevel(*set, current)) {
     gamestate::LoadNow(played->next != nullptr ? played->next->scene : "MainMenu");

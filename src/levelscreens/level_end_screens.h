@@ -27,6 +27,7 @@ class GameCompleteScript : public engine::Script {
 
  private:
   engine::Routine wait();
+  bool leaving_ = false;  // Next has led on; the next scene is on its way
 };
 
 // The level-failed dialog: Restart or Home.

@@ -25,6 +25,11 @@ constexpr int SaturatingMultiply(int a, int b) {
   return product;
 }
 
+// A stored level counter of a set ("totalLevels" + set, "CurrentLevel" + set), `missing` when
+// never stored. A damaged or edited store may hold a number below the first level: that is
+// taken as level 1 (and logged), so it never pays a negative reward or opens no level.
+int ReadLevelCounter(std::string_view key, int missing);
+
 // Reads the stored integer `key` (missing: 0), adds `amount` without wrapping and stores the
 // result at once. Returns what was stored.
 int AddToStored(std::string_view key, int amount);

@@ -385,12 +385,6 @@ void GameManager::LevelCompleteFunction() {
   ispassed = true;
   ShowInterstitial();
 
-  const int level = engine::Settings::GetInt(progress::kLevelNumber);
-  const int unlocked = engine::Settings::GetInt(progress::kUnlockedLevel);
-  if (level == unlocked && level <= 14) {
-    engine::Settings::SetInt(progress::kUnlockedLevel, progress::SaturatingAdd(unlocked, 1));
-  }
-
   const bool countdown = rule_->CountsDown();
   int playerSlot = 0;
   for (std::size_t i = 0; i < position_cars.size(); ++i) {
@@ -446,7 +440,16 @@ void GameManager::LevelCompleteFunction() {
   // like the place in any other race.
   gamestate::RaceParameters::levelReward = reward;
   if (rewardtext != nullptr) rewardtext->Format("{}", reward);
-  gamestate::AddToBalance(progress::kTotalEarning, gamestate::RaceParameters::levelReward);
+  // The reward and the career's unlock are saved together; when they cannot be, the log says
+  // so and neither is kept.
+  engine::SettingsStore::Change payment;
+  const int level = engine::Settings::GetInt(progress::kLevelNumber);
+  const int unlocked = engine::Settings::GetInt(progress::kUnlockedLevel);
+  if (level == unlocked && level <= 14) {
+    payment.SetInt(progress::kUnlockedLevel, progress::SaturatingAdd(unlocked, 1));
+  }
+  gamestate::AddToBalance(payment, progress::kTotalEarning, gamestate::RaceParameters::levelReward);
+  (void)engine::Settings::Apply(payment);
   Show(resultpanel, true);
 }
 

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/full_disk.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
 #include "garage/bus_selection_script_new.h"
 #include "progress/keys.h"
 #include "stunt_screen_fixture.h"
@@ -105,6 +112,93 @@ TEST_F(BusGarageTest, CashEqualToThePriceBuysTheBusAndLeavesNothing) {
   EXPECT_FALSE(Active("BuyButtonClicked"));
   EXPECT_FALSE(Active("Locked"));
   EXPECT_EQ(TextOf("BusPriceText"), "2500coins");  // until the lock state shows again
+}
+
+// A purchase is the bus and its price together: a disk that cannot take them keeps both as
+// they were, on screen, in memory and on disk, and says so; with room again Yes buys.
+TEST_F(BusGarageTest, APurchaseThatCannotBeSavedKeepsTheBusForSaleAndTheCash) {
+  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
+                                     ("busrace-garage-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  StartWithDataIn(data);
+  Store(progress::kUserCash, 2600);
+  OpenGarage();
+  BrowseTo(2);
+  Click("BuyButtonClicked");
+  Frames(1);
+  engine::LogCapture log;
+  {
+    FullDisk full;
+    Click("YesButtonClickedBuyDialog");
+  }
+  Frames(1);
+  EXPECT_EQ(log.Count("cannot save \"Bus2Status\", \"UserCash\""), 1);
+  EXPECT_FALSE(Active("BuyDialog"));
+  EXPECT_TRUE(Active("Locked"));
+  EXPECT_TRUE(Active("BuyButtonClicked"));
+  EXPECT_EQ(TextOf("cashText"), " 2600");
+  EXPECT_EQ(Stored(progress::BusStatusKey(2)), 0);
+  EXPECT_EQ(Stored(progress::kUserCash), 2600);
+  {
+    auto onDisk = engine::SettingsStore::Open(data);
+    EXPECT_FALSE(onDisk->HasKey(progress::BusStatusKey(2)));
+    EXPECT_EQ(onDisk->GetInt(progress::kUserCash), 2600);
+  }
+
+  Click("BuyButtonClicked");
+  Click("YesButtonClickedBuyDialog");
+  Frames(1);
+  EXPECT_EQ(Stored(progress::BusStatusKey(2)), 1);
+  EXPECT_EQ(TextOf("cashText"), " 100");
+  game.reset();
+  auto onDisk = engine::SettingsStore::Open(data);
+  EXPECT_EQ(onDisk->GetInt(progress::BusStatusKey(2)), 1);
+  EXPECT_EQ(onDisk->GetInt(progress::kUserCash), 100);
+  onDisk.reset();
+  std::filesystem::remove_all(data);
+}
+
+// On a store that cannot be written (a read-only file system; here a read-only file in a
+// read-only folder, for a user other than root) the garage shows the stored cash, and the
+// game says once that changes cannot be saved.
+TEST_F(BusGarageTest, AStoreThatCannotBeWrittenIsStillRead) {
+  namespace fs = std::filesystem;
+  const fs::path data =
+      fs::path(::testing::TempDir()) / ("busrace-readonly-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  engine::SettingsStore::Open(data)->SetInt(progress::kUserCash, 5);
+  fs::permissions(data / "settings.db", fs::perms(0444));
+  fs::permissions(data, fs::perms(0555));
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string report;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      report = "cannot drop root";
+    } else {
+      engine::LogCapture log;
+      StartWithDataIn(data);
+      OpenGarage();
+      if (TextOf("cashText") != " 5") report += "cash shows" + TextOf("cashText") + "; ";
+      if (log.Count("changes cannot be saved") != 1) report += "not said once; ";
+    }
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(report, "");
+  fs::permissions(data, fs::perms::owner_all);
+  fs::remove_all(data);
 }
 
 TEST_F(BusGarageTest, TooLittleCashShowsTheNoticeAndStoresNothing) {

@@ -24,19 +24,20 @@
 
 namespace level_test {
 
-// The game started at a level scene, with stored settings in memory. `settings` are written
-// before the scene opens, as the menus would have left them.
+// The game started at a level scene, with stored settings in memory (or in `dataDir`).
+// `settings` are written before the scene opens, as the menus would have left them.
 class LevelGame {
  public:
   explicit LevelGame(const std::string& scene,
                      std::initializer_list<std::pair<const char*, int>> settings = {},
-                     std::filesystem::path contentDir = {}) {
+                     std::filesystem::path contentDir = {}, std::filesystem::path dataDir = {}) {
     engine::Log::SetEchoToStderr(false);
     GameplayScript::ResetStatics();
     PauseMenuScript::ResetStatics();
     stunt::Controls::Reset();
     app::GameOptions options;
-    options.inMemorySettings = true;
+    options.inMemorySettings = dataDir.empty();
+    options.dataDir = std::move(dataDir);
     options.contentDir = std::move(contentDir);
     options.startScene = "Sandbox";
     game_ = std::make_unique<app::Game>(options);

@@ -4,11 +4,16 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "ads/ad_manager.h"
 #include "content_copy.h"
+#include "engine/full_disk.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "level_fixture.h"
 #include "levelscreens/level_end_screens.h"
 #include "progress/keys.h"
@@ -107,15 +112,123 @@ TEST(LevelRewardTest, CompletingTheHighestLevelPaysAndUnlocksReplayingPaysOnly) 
   }
 }
 
-TEST(LevelRewardTest, AFailedLevelCanStillCompleteAndEachCompletionPays) {
-  LevelGame game("Levelstunt2", {{"stunt", 2}, {"CurrentLevelstunt", 2}});
+// The payment and the unlock go together: a disk that cannot take them keeps neither, in
+// memory or on disk, and says so; Next then does not open the level that stayed locked.
+TEST(LevelRewardTest, APaymentThatCannotBeSavedPaysAndUnlocksNothing) {
+  const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) /
+                                     ("busrace-payment-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  {
+    LevelGame game("Levelloop3", {{"stunt", 1}, {"CurrentLevelloop", 3}, {"totalLevelsloop", 3}},
+                   {}, data);
+    engine::LogCapture log;
+    game.Do("click OkButtonClicked");
+    {
+      FullDisk full;
+      DriveToTheEnd(game);
+    }
+    ASSERT_TRUE(game.Complete());
+    EXPECT_EQ(log.Count("cannot save \"UserCash\", \"totalLevelsloop\""), 1);
+    EXPECT_EQ(Get(keys::kUserCash), 0);
+    EXPECT_EQ(Get("totalLevelsloop"), 3);
+    game.Do("click NextButtonClicked");
+    game.Frames(1);
+    EXPECT_EQ(game.engine().activeScene().name, "MainMenu");
+    EXPECT_EQ(Get("CurrentLevelloop"), 3);
+  }
+  auto onDisk = engine::SettingsStore::Open(data);
+  EXPECT_FALSE(onDisk->HasKey(keys::kUserCash));
+  EXPECT_EQ(onDisk->GetInt("totalLevelsloop"), 3);
+  onDisk.reset();
+  std::filesystem::remove_all(data);
+}
+
+// A damaged or edited store's count below 1 opens level 1, which pays as level 1.
+TEST(LevelRewardTest, ANegativeUnlockCountOpensAndPaysLevelOne) {
+  LevelGame game("LevelSelectionLoop", {{"stunt", 1}, {"totalLevelsloop", -5}});
+  EXPECT_EQ(Get("CurrentLevelloop"), 1);
+  game.Load("Levelloop1");
+  game.gameplay().ShowGameComplete();
+  EXPECT_EQ(Get(keys::kUserCash), 1000);
+  EXPECT_EQ(Get("totalLevelsloop"), 2);
+  EXPECT_EQ(game.TextOf("GameCompleteDialog/RewardText"), "1000");
+}
+
+// A level ends once: whichever ending comes first stands, and it pays at most once.
+TEST(LevelRewardTest, ALevelEndsOnceAndPaysOnce) {
+  struct Case {
+    const char* what;
+    std::vector<void (GameplayScript::*)()> endings;
+    bool complete;
+    int cash;
+  };
+  const Case cases[] = {
+      {"failed, then completed",
+       {&GameplayScript::ShowGameOver, &GameplayScript::ShowGameComplete},
+       false,
+       0},
+      {"completed, then failed",
+       {&GameplayScript::ShowGameComplete, &GameplayScript::ShowGameOver},
+       true,
+       2000},
+      {"completed twice",
+       {&GameplayScript::ShowGameComplete, &GameplayScript::ShowGameComplete},
+       true,
+       2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelGame game("Levelstunt2", {{"stunt", 2}, {"CurrentLevelstunt", 2}});
+    game.Do("click OkButtonClicked");
+    for (auto ending : c.endings) (game.gameplay().*ending)();
+    EXPECT_EQ(game.Complete(), c.complete);
+    EXPECT_EQ(game.Failed(), !c.complete);
+    EXPECT_EQ(Get(keys::kUserCash), c.cash);
+  }
+}
+
+// Through the finish with under two seconds on the clock: the level is won; the clock that
+// runs out before the complete dialog shows does not fail it.
+TEST(LevelRewardTest, TheFinishInsideTheLimitWinsThoughTheClockRunsOutBeforeTheDialog) {
+  LevelGame game("Levelloop1", {{"stunt", 1}, {"CurrentLevelloop", 1}});
+  engine::LogCapture log;
   game.Do("click OkButtonClicked");
-  game.gameplay().ShowGameOver();
-  EXPECT_TRUE(game.Failed());
-  game.gameplay().ShowGameComplete();
-  game.gameplay().ShowGameComplete();
+  while (game.gameplay().currentTimeLeft() > 1.0f) game.Frames(1);
+  engine::Transform& t = game.shownBus()->transform();
+  t.SetPosition({game.level().finish - 1.0f, 1.2f, 0.0f});
+  t.SetRotation(engine::kIdentity);
+  game.Frames(2);
+  ASSERT_TRUE(log.Contains("The bus is through the finish"));
+  game.Seconds(2.2);
   EXPECT_TRUE(game.Complete());
-  EXPECT_EQ(Get(keys::kUserCash), 4000);
+  EXPECT_FALSE(game.Failed());
+  EXPECT_EQ(Get(keys::kUserCash), 1000);
+  EXPECT_EQ(Get("totalLevelsloop"), 2);
+  game.Seconds(3.0);
+  EXPECT_FALSE(game.Failed());
+}
+
+// A mission level completed at the finish: the mission's ending afterwards (the dance
+// dialog's No) pays nothing more.
+TEST(LevelRewardTest, TheMissionsEndingAfterTheFinishPaysNothingMore) {
+  LevelGame game("Levelloop3", {{"stunt", 1}, {"CurrentLevelloop", 3}, {"totalLevelsloop", 3}});
+  game.Do("click OkButtonClicked");
+  DriveToTheEnd(game);
+  ASSERT_TRUE(game.Complete());
+  EXPECT_EQ(Get(keys::kUserCash), 3000);
+
+  game.Do("click ExitCarClicked");
+  game.Frames(2);
+  engine::GameObject& walker = *game.engine().Find("player");
+  walker.transform().SetPosition(game.engine().Find("challanPoint")->transform().position());
+  game.Seconds(0.2);
+  game.Do("click OkButtonclicked");
+  game.Seconds(1.1);
+  game.Do("click DanceDialogNoButtonClicked");
+  game.Seconds(2.5);
+  EXPECT_TRUE(game.Complete());
+  EXPECT_EQ(Get(keys::kUserCash), 3000);
+  EXPECT_EQ(Get("totalLevelsloop"), 4);
 }
 
 TEST(LevelRewardTest, AnUnknownSetCompletesWithoutReward) {
@@ -246,7 +359,9 @@ TEST(LevelEndTest, NextGoesToTheFollowingLevelOrTheMainMenuAfterTheLast) {
   };
   for (const NextCase& c : cases) {
     const std::string key = c.key;
-    LevelGame game(c.playing, {{"stunt", c.stunt}, {c.key, c.current}});
+    // The level played is unlocked, as the grids leave it.
+    const std::string total = "totalLevels" + key.substr(std::string("CurrentLevel").size());
+    LevelGame game(c.playing, {{"stunt", c.stunt}, {c.key, c.current}, {total.c_str(), c.current}});
     game.gameplay().ShowGameComplete();
     const int paid = Get(keys::kUserCash);
     engine::Time::SetTimeScale(0.0f);
@@ -257,6 +372,21 @@ TEST(LevelEndTest, NextGoesToTheFollowingLevelOrTheMainMenuAfterTheLast) {
     game.Frames(1);
     EXPECT_EQ(game.engine().activeScene().name, c.scene);
   }
+}
+
+// Next leads on once, however often it is pressed before the next level is up, and never to
+// a level that is still locked.
+TEST(LevelEndTest, NextPressedTwiceOpensOnlyTheNextLevel) {
+  LevelGame game("Levelloop1", {{"stunt", 1}, {"CurrentLevelloop", 1}});
+  game.gameplay().ShowGameComplete();
+  EXPECT_EQ(Get("totalLevelsloop"), 2);
+  game.Do("click NextButtonClicked");
+  game.Do("click NextButtonClicked");
+  game.Frames(1);
+  EXPECT_EQ(game.engine().activeScene().name, "Levelloop2");
+  EXPECT_EQ(Get("CurrentLevelloop"), 2);
+  game.Frames(1);
+  EXPECT_EQ(game.engine().activeScene().name, "Levelloop2");
 }
 
 TEST(LevelEndTest, NextWithNoSetChosenOnlyClicks) {

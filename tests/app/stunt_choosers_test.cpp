@@ -190,6 +190,19 @@ INSTANTIATE_TEST_SUITE_P(Sets, LevelGridTest, ::testing::ValuesIn(kGrids),
 
 using ScrollGridTest = StuntScreenTest;
 
+// A set picked first starts its grid loading in the background; a level of the list picked
+// before that grid is up opens at once, and the grid's load does not follow it.
+TEST_F(ScrollGridTest, ALevelOpenedAtOnceEndsTheLoadOfASetPickedBefore) {
+  Open("levelstypeselection");
+  Click("loopmode");
+  Click("ShowList");
+  Click("LevelListPanel/LevelButtonClicked(2)");
+  Frames(1);
+  EXPECT_EQ(ActiveScene(), "Environment Selection");
+  Frames(3 * Engine().asyncLoadFrames());
+  EXPECT_EQ(ActiveScene(), "Environment Selection");
+}
+
 TEST_F(ScrollGridTest, ALevelIsStoredOneBasedAndTheEnvironmentChooserOpensAtOnce) {
   Open("levelstypeselection");
   EXPECT_FALSE(Active("LevelListPanel"));

@@ -38,6 +38,15 @@ class StuntScreenTest : public SceneProbeTest {
     game = std::make_unique<app::Game>(options);
     ASSERT_TRUE(game->ok());
   }
+  // The same game keeping its stored settings in `dataDir` instead of memory.
+  void StartWithDataIn(const std::filesystem::path& dataDir) {
+    game.reset();
+    app::GameOptions options;
+    options.dataDir = dataDir;
+    options.startScene = "Sandbox";
+    game = std::make_unique<app::Game>(options);
+    ASSERT_TRUE(game->ok());
+  }
   void TearDown() override {
     game.reset();
     engine::Input::Reset();

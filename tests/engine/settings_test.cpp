@@ -330,6 +330,20 @@ TEST_F(SettingsStoreTest, NewDataFoldersAreTheUsersAlone) {
   EXPECT_EQ(fs::status(dir_).permissions(), fs::perms(0755));  // there before: left alone
 }
 
+// Also in a folder others may read, and with a umask that would let them.
+TEST_F(SettingsStoreTest, TheStoreAndItsLogAreTheUsersAlone) {
+  const mode_t before = umask(0);
+  auto store = SettingsStore::Open(dir_);
+  store->SetInt("UserCash", 5);
+  umask(before);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path file = db().string() + suffix;
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+  }
+}
+
 // Another program holding the file longer than a write waits: the values are kept, said once,
 // and saved at the next write after the lock is gone.
 TEST_F(SettingsStoreTest, WritesRefusedByALockAreSavedOnceItIsGone) {
@@ -443,6 +457,7 @@ TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesForThisRunOnly) {
     const char* what;
     bool storeThere;
   };
+  // A store it cannot write (a read-only file system) is still read.
   for (const Case c : {Case{"an empty folder", false}, Case{"a store it cannot write", true}}) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_);
@@ -468,8 +483,15 @@ TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesForThisRunOnly) {
                  said[0].text.find(dir_.string()) == std::string::npos) {
         problems += "unclear line: " + said[0].text + "; ";
       }
+      if (store->GetInt("TotalEarning") != (c.storeThere ? 10 : 0)) {
+        problems += "read TotalEarning " + std::to_string(store->GetInt("TotalEarning")) + "; ";
+      }
       store->SetInt("UserCash", 8);
       if (store->GetInt("UserCash") != 8) problems += "a write was not kept for the run; ";
+      if (!store->Apply(SettingsStore::Change().SetInt("BusStatus2", 1)) ||
+          store->GetInt("BusStatus2") != 1) {
+        problems += "a change was not kept for the run; ";
+      }
       if (!lines_.Take().empty()) problems += "a write logged; ";
       return problems;
     });
