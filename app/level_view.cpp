@@ -1158,49 +1158,21 @@ void LevelView::DrawBus(const Canvas& canvas, const stunt::Bus& bus) const {
   DrawSideBus(*canvas.paint, f, model, st);
 }
 
-LevelView::~LevelView() {
-  if (ghostPicture_ != nullptr) SDL_DestroyTexture(ghostPicture_);
-}
-
-void LevelView::DrawGhost(const Canvas& canvas, const GhostRider& ghost) {
-  // Room for the bus and its wheels at any turn.
-  const int size = static_cast<int>(std::ceil(4.6f * scale_));
+void LevelView::DrawGhost(const Canvas& canvas, const GhostRider& ghost) const {
   const progress::GhostPose& pose = ghost.pose();
   const SDL_FPoint at = ToScreen({pose.x, pose.y});
-  const float half = static_cast<float>(size) * 0.5f;
-  if (at.x < -half || at.x > static_cast<float>(canvas.width) + half || at.y < -half ||
-      at.y > static_cast<float>(canvas.height) + half) {
+  const float reach = 2.5f * scale_;  // the bus and its wheels at any turn
+  if (at.x < -reach || at.x > static_cast<float>(canvas.width) + reach || at.y < -reach ||
+      at.y > static_cast<float>(canvas.height) + reach) {
     return;
   }
-  SDL_Renderer* r = canvas.renderer;
-  if (ghostPicture_ == nullptr || ghostSize_ < size) {
-    if (ghostPicture_ != nullptr) SDL_DestroyTexture(ghostPicture_);
-    ghostSize_ = std::max(size, 64);
-    ghostPicture_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                      ghostSize_, ghostSize_);
-    if (ghostPicture_ == nullptr) {
-      ghostSize_ = 0;
-      return;
-    }
-    SDL_SetTextureBlendMode(ghostPicture_, SDL_BLENDMODE_BLEND);
-  }
-  Painter& paint = *canvas.paint;
-  SDL_Texture* screen = SDL_GetRenderTarget(r);
-  if (SDL_SetRenderTarget(r, ghostPicture_) != 0) return;
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
   const float c = std::cos(pose.angle) * scale_, s = std::sin(pose.angle) * scale_;
-  const Frame f{{half, half}, {c, -s}, {-s, -c}};
+  const Frame f{at, {c, -s}, {-s, -c}};
   SideBusState st;
   for (int i = 0; i < 2; ++i) st.wheelTurn[i] = pose.wheel[i] - pose.angle;
-  DrawSideBus(paint, f, std::clamp(ghost.bus(), 1, kSideBusModels), st);
-  SDL_SetRenderTarget(r, screen);
   // Pale and cool, so it never reads as a second bus to hit.
-  SDL_SetTextureColorMod(ghostPicture_, 185, 215, 255);
-  SDL_SetTextureAlphaMod(ghostPicture_, 120);
-  const SDL_Rect from{0, 0, size, size};
-  const SDL_FRect to{at.x - half, at.y - half, static_cast<float>(size), static_cast<float>(size)};
-  SDL_RenderCopyF(r, ghostPicture_, &from, &to);
+  Painter::Fade fade(*canvas.paint, {215, 235, 255, 120}, 125);
+  DrawSideBus(*canvas.paint, f, std::clamp(ghost.bus(), 1, kSideBusModels), st);
 }
 
 namespace {

@@ -31,11 +31,6 @@ namespace app::window {
 // and is the window's alone: it changes nothing of the game.
 class LevelView {
  public:
-  LevelView() = default;
-  ~LevelView();
-  LevelView(const LevelView&) = delete;
-  LevelView& operator=(const LevelView&) = delete;
-
   // Draws the running level and gives its sounds to `sound` (if any); false, drawing
   // nothing, when no level is running.
   bool Draw(const Canvas& canvas, Sound* sound);
@@ -106,9 +101,8 @@ class LevelView {
   void DrawMoving(const Canvas& canvas) const;
   void DrawLoose(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawBus(const Canvas& canvas, const stunt::Bus& bus) const;
-  // The best run's bus, see-through: drawn whole on a picture of its own, then laid over the
-  // course faintly, so its parts do not show through one another.
-  void DrawGhost(const Canvas& canvas, const GhostRider& ghost);
+  // The best run's bus, see-through and pale.
+  void DrawGhost(const Canvas& canvas, const GhostRider& ghost) const;
   void DrawPeople(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawParticles(const Canvas& canvas) const;
 
@@ -148,9 +142,6 @@ class LevelView {
   engine::vec2 lastVelocity_{0.0f};
   float finishedFor_ = -1.0f;
   EngineNote note_;
-
-  SDL_Texture* ghostPicture_ = nullptr;
-  int ghostSize_ = 0;  // pixels of its side
 
   std::array<Particle, 320> particles_{};
   std::size_t nextParticle_ = 0;

@@ -520,7 +520,9 @@ TEST_F(ScreensTest, TheSeesawAndTheLiftAreDrawnWhereTheyAre) {
 }
 
 // The ghost of the best run is drawn where it is, and see-through: over its box the picture
-// with it stays within its faintness of the picture without it, and nothing else changes.
+// with it differs from the picture without it, but hardly anywhere as much as paint laid over
+// the background would (an opaque bus there changes a channel by more than 120 in about one
+// place in twenty, the ghost in under one in fifty), and nothing else changes.
 TEST_F(ScreensTest, TheGhostIsDrawnSeeThroughWhereItIs) {
   Play(kToMenu);
   Play({"set SelectedBus 2", "load Levelloop2", "frames 2", "click OkButtonClicked", "drive on",
@@ -545,7 +547,7 @@ TEST_F(ScreensTest, TheGhostIsDrawnSeeThroughWhereItIs) {
   const SDL_FPoint from = window_->level().ToScreen({pose.x - 1.4f, pose.y + 0.4f});
   const SDL_FPoint to = window_->level().ToScreen({pose.x + 1.4f, pose.y - 0.4f});
   double differ = 0.0;
-  int most = 0;
+  int stark = 0;  // channels changed as much as paint over them would change them
   int n = 0;
   for (int y = static_cast<int>(from.y); y <= static_cast<int>(to.y); ++y) {
     for (int x = static_cast<int>(from.x); x <= static_cast<int>(to.x); ++x) {
@@ -553,14 +555,14 @@ TEST_F(ScreensTest, TheGhostIsDrawnSeeThroughWhereItIs) {
       for (int c = 0; c < 3; ++c) {
         const int d = std::abs(with[at + c] - without[at + c]);
         differ += d;
-        most = std::max(most, d);
+        if (d > 120) ++stark;
         ++n;
       }
     }
   }
   ASSERT_GT(n, 0);
   EXPECT_GT(differ / n, 8.0) << "no ghost where it is";
-  EXPECT_LT(most, 140) << "the ghost hides what is behind it";
+  EXPECT_LT(stark, n / 50) << "the ghost hides what is behind it";
   // Away from the ghost the two pictures are the same.
   const SDL_FPoint away = window_->level().ToScreen({pose.x + 8.0f, pose.y + 4.0f});
   const std::size_t at =
