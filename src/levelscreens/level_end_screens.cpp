@@ -27,8 +27,8 @@ void GameCompleteScript::NextButtonClicked() {
   const int unlocked = progress::ReadLevelCounter(progress::TotalLevelsKey(set->word),
                                                   progress::kTotalLevelsDefault);
   if (next > unlocked && next <= set->lastLevel()) {
-    // A level that is still locked (its unlock could not be saved) is not opened: the set's
-    // menu is.
+    // A level that is still locked (its unlock could not be saved) is not opened: the stunt
+    // menu is instead.
     leaving_ = true;
     gamestate::LoadNow("MainMenu");
     return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,13 +35,19 @@ class RaceMenuTest : public SceneProbeTest {
     MainMenuScript::ResetForTests();
     engine::SetAudioBackend(&cues);
   }
-  void TearDown() override { engine::SetAudioBackend(nullptr); }
+  void TearDown() override {
+    game.reset();
+    engine::SetAudioBackend(nullptr);
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+  }
 
-  // Starts a fresh install (stored settings in memory) and plays up to the race menu.
+  // Starts a fresh install (stored settings in memory, or in `dataDir` when it is set) and
+  // plays up to the race menu.
   void OpenRaceMenu(std::uint64_t seed = 1) {
     app::GameOptions options;
     options.seed = seed;
-    options.inMemorySettings = true;
+    options.inMemorySettings = dataDir.empty();
+    options.dataDir = dataDir;
     game.reset();  // one engine at a time
     game = std::make_unique<app::Game>(options);
     ASSERT_TRUE(game->ok());
@@ -116,4 +123,5 @@ class RaceMenuTest : public SceneProbeTest {
   }
 
   Cues cues;
+  std::filesystem::path dataDir;  // empty: stored settings in memory
 };

@@ -1,8 +1,14 @@
 // The result and failed panels, the rewards and the buttons that lead out of a race.
+#include <unistd.h>
+
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "engine/full_disk.h"
+#include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/settings_store.h"
 #include "race_fixture.h"
 
 namespace race_test {
@@ -124,6 +130,35 @@ TEST_F(RaceResultsTest, FinishingUnlocksTheNextCareerLevelWhenTheLastUnlockedOne
     EXPECT_EQ(engine::Settings::GetInt(progress::kUnlockedLevel), c.after)
         << c.levelNumber << "/" << c.unlocked;
   }
+}
+
+// The reward and the career's unlock go together: a disk that cannot take them keeps neither,
+// in memory or on disk, and says so.
+TEST_F(RaceResultsTest, ARewardThatCannotBeSavedPaysAndUnlocksNothing) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("busrace-race-reward-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto disk = engine::SettingsStore::Open(dir);
+  engine::SettingsStore* inMemory = engine::Settings::store();
+  engine::Settings::Use(disk.get());
+  engine::Settings::SetInt(progress::kLevelNumber, 5);
+  engine::Settings::SetInt(progress::kUnlockedLevel, 5);
+  engine::Settings::SetInt(progress::kTotalEarning, 700);
+  engine::LogCapture log;
+  {
+    FullDisk full;
+    FinishInPlace(0, {.mode = 2, .opponents = 1});
+  }
+  EXPECT_EQ(log.Count("cannot save \"UnlockedLevel\", \"TotalEarning\""), 1);
+  EXPECT_EQ(engine::Settings::GetInt(progress::kUnlockedLevel), 5);
+  EXPECT_EQ(engine::Settings::GetInt(progress::kTotalEarning), 700);
+  engine::Settings::Use(inMemory);
+  disk.reset();
+  disk = engine::SettingsStore::Open(dir);
+  EXPECT_EQ(disk->GetInt(progress::kUnlockedLevel), 5);
+  EXPECT_EQ(disk->GetInt(progress::kTotalEarning), 700);
+  disk.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RaceResultsTest, WatchingTheVideoPaysTheRewardAgainForEachReward) {

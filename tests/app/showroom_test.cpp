@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
+
+#include "engine/full_disk.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
 #include "engine/ui.h"
 #include "progress/keys.h"
 #include "race_menu_fixture.h"
@@ -87,6 +93,34 @@ TEST_F(ShowroomTest, ExactCashBuysTheVehicleAndLessShowsTheDialog) {
       EXPECT_FALSE(Active("insufficientCashPanel"));
     }
   }
+}
+
+// A purchase is the vehicle and its price together: a disk that cannot take them keeps both
+// as they were, and the vehicle stays for sale.
+TEST_F(ShowroomTest, APurchaseThatCannotBeSavedKeepsTheVehicleForSale) {
+  dataDir = std::filesystem::path(::testing::TempDir()) /
+            ("busrace-showroom-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir);
+  Open(1600);
+  Click("RightButtonFun");
+  engine::LogCapture log;
+  {
+    FullDisk full;
+    Click("BuyButton");
+  }
+  EXPECT_EQ(log.Count("cannot save \"TotalEarning\", \"car1\""), 1);
+  EXPECT_EQ(Stored(progress::CarKey(1)), 0);
+  EXPECT_EQ(Stored(progress::kTotalEarning), 1600);
+  EXPECT_TRUE(Active("BuyButton"));
+  EXPECT_TRUE(Active("lockedImage"));
+  {
+    auto onDisk = engine::SettingsStore::Open(dataDir);
+    EXPECT_FALSE(onDisk->HasKey(progress::CarKey(1)));
+    EXPECT_EQ(onDisk->GetInt(progress::kTotalEarning), 1600);
+  }
+  Click("BuyButton");
+  EXPECT_EQ(Stored(progress::CarKey(1)), 1);
+  EXPECT_EQ(Stored(progress::kTotalEarning), 100);
 }
 
 // Yes on the unlock offer buys as the Buy button does, so too little cash gets the same
