@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
+#include "gamestate/saving.h"
 #include "gamestate/scene_loading.h"
 #include "gamestate/screen_common.h"
 #include "progress/keys.h"
@@ -204,8 +205,8 @@ void BusSelectionScriptNew::YesButtonClickedBuyDialog() {
   engine::SettingsStore::Change purchase;
   purchase.SetInt(progress::BusStatusKey(currentBus_), 1);
   gamestate::AddToBalance(purchase, progress::kUserCash, -PriceOf(currentBus_));
-  if (!engine::Settings::Apply(purchase)) {
-    // Not saved (the log says why): the bus stays for sale and the cash as it was.
+  if (!gamestate::SaveTogether(purchase)) {
+    // Not saved (the player is told): the bus stays for sale and the cash as it was.
     ShowLockedButtons();
     return;
   }

@@ -11,6 +11,7 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "gamestate/cash.h"
+#include "gamestate/saving.h"
 #include "gamestate/scene_loading.h"
 #include "gamestate/screen_common.h"
 #include "garage/bus_spcifications.h"
@@ -129,12 +130,12 @@ void CarSelectionScript::BuyButton() {
   gamestate::ClickCue();
   const int cost = priceOf(vehicleIndex);
   if (!owned() && RaceCash() >= cost) {
-    // The vehicle and its price are saved together; not saved (the log says why), it stays
+    // The vehicle and its price are saved together; not saved (the player is told), it stays
     // for sale.
     engine::SettingsStore::Change purchase;
     const int left = gamestate::AddToBalance(purchase, progress::kTotalEarning, -cost);
     purchase.SetInt(progress::CarKey(vehicleIndex), 1);
-    if (!engine::Settings::Apply(purchase)) return;
+    if (!gamestate::SaveTogether(purchase)) return;
     if (Earning != nullptr) {
       Earning->Format("{}$", left);
       engine::TweenText(*Earning, fmt::format(" {} $ ", left), kCashTweenSeconds, true);

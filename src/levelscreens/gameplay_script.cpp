@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
+#include "gamestate/saving.h"
 #include "levelscreens/best_run.h"
 #include "levelscreens/pause_menu_script.h"
 #include "progress/best_time.h"
@@ -148,14 +149,14 @@ void GameplayScript::ShowGameComplete() {
     // A stored level beyond the set still pays by the same rule.
     const int reward = played != nullptr ? played->reward : set->RewardOf(level);
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
-    // The payment and the unlock are saved together; when they cannot be, the log says so
+    // The payment and the unlock are saved together; when they cannot be, the player is told
     // and the level stays unpaid, to be played again.
     gamestate::AddToBalance(payment, progress::kUserCash, reward);
     if (level == unlocked) payment.SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
   }
   // A new best time and its ghost go in the same change: paid, unlocked and kept all at once.
   const bool newBest = AddBestRun(payment);
-  const bool saved = !payment.empty() && engine::Settings::Apply(payment);
+  const bool saved = !payment.empty() && gamestate::SaveTogether(payment);
   ShowBestTime(newBest && saved);
   isGameComplete = true;
   HideGameButtons();

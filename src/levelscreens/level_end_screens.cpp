@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
+#include "gamestate/saving.h"
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
@@ -40,7 +41,7 @@ void GameCompleteScript::NextButtonClicked() {
     gamestate::AddToBalance(leaving, progress::kUserCash, kFirstPipeLevelBonus);
   }
   leaving.SetInt(key, next);
-  if (!engine::Settings::Apply(leaving)) return;
+  if (!gamestate::SaveTogether(leaving)) return;
   leaving_ = true;
   // The level played leads to the next of its set, the set's last to the menu.
   if (const gamestate::Level* played = gamestate::PlayedLevel(*set, current)) {

@@ -19,6 +19,7 @@
 #include "gamestate/cash.h"
 #include "gamestate/race_setup.h"
 #include "gamestate/race_state.h"
+#include "gamestate/saving.h"
 #include "gamestate/scene_loading.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
@@ -440,8 +441,8 @@ void GameManager::LevelCompleteFunction() {
   // like the place in any other race.
   gamestate::RaceParameters::levelReward = reward;
   if (rewardtext != nullptr) rewardtext->Format("{}", reward);
-  // The reward and the career's unlock are saved together; when they cannot be, the log says
-  // so and neither is kept.
+  // The reward and the career's unlock are saved together; when they cannot be, the player is
+  // told and neither is kept.
   engine::SettingsStore::Change payment;
   const int level = engine::Settings::GetInt(progress::kLevelNumber);
   const int unlocked = engine::Settings::GetInt(progress::kUnlockedLevel);
@@ -449,7 +450,7 @@ void GameManager::LevelCompleteFunction() {
     payment.SetInt(progress::kUnlockedLevel, progress::SaturatingAdd(unlocked, 1));
   }
   gamestate::AddToBalance(payment, progress::kTotalEarning, gamestate::RaceParameters::levelReward);
-  (void)engine::Settings::Apply(payment);
+  (void)gamestate::SaveTogether(payment);
   Show(resultpanel, true);
 }
 

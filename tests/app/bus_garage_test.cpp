@@ -9,7 +9,9 @@
 
 #include "engine/full_disk.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/settings_store.h"
+#include "gamestate/saving.h"
 #include "garage/bus_selection_script_new.h"
 #include "progress/keys.h"
 #include "stunt_screen_fixture.h"
@@ -127,12 +129,15 @@ TEST_F(BusGarageTest, APurchaseThatCannotBeSavedKeepsTheBusForSaleAndTheCash) {
   Click("BuyButtonClicked");
   Frames(1);
   engine::LogCapture log;
+  engine::Toast::Clear();
   {
     FullDisk full;
     Click("YesButtonClickedBuyDialog");
   }
   Frames(1);
   EXPECT_EQ(log.Count("cannot save \"Bus2Status\", \"UserCash\""), 1);
+  EXPECT_EQ(engine::Toast::shown(),
+            std::vector<std::string>{std::string(gamestate::kNotSavedToast)});
   EXPECT_FALSE(Active("BuyDialog"));
   EXPECT_TRUE(Active("Locked"));
   EXPECT_TRUE(Active("BuyButtonClicked"));

@@ -13,7 +13,9 @@
 #include "content_copy.h"
 #include "engine/full_disk.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/settings_store.h"
+#include "gamestate/saving.h"
 #include "level_fixture.h"
 #include "levelscreens/level_end_screens.h"
 #include "progress/keys.h"
@@ -122,6 +124,7 @@ TEST(LevelRewardTest, APaymentThatCannotBeSavedPaysAndUnlocksNothing) {
     LevelGame game("Levelloop3", {{"stunt", 1}, {"CurrentLevelloop", 3}, {"totalLevelsloop", 3}},
                    {}, data);
     engine::LogCapture log;
+    engine::Toast::Clear();
     game.Do("click OkButtonClicked");
     {
       FullDisk full;
@@ -129,6 +132,8 @@ TEST(LevelRewardTest, APaymentThatCannotBeSavedPaysAndUnlocksNothing) {
     }
     ASSERT_TRUE(game.Complete());
     EXPECT_EQ(log.Count("cannot save \"UserCash\", \"totalLevelsloop\""), 1);
+    EXPECT_EQ(engine::Toast::shown(),
+              std::vector<std::string>{std::string(gamestate::kNotSavedToast)});
     EXPECT_EQ(Get(keys::kUserCash), 0);
     EXPECT_EQ(Get("totalLevelsloop"), 3);
     game.Do("click NextButtonClicked");

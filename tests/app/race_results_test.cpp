@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/settings_store.h"
+#include "gamestate/saving.h"
 #include "race_fixture.h"
 
 namespace race_test {
@@ -145,11 +146,14 @@ TEST_F(RaceResultsTest, ARewardThatCannotBeSavedPaysAndUnlocksNothing) {
   engine::Settings::SetInt(progress::kUnlockedLevel, 5);
   engine::Settings::SetInt(progress::kTotalEarning, 700);
   engine::LogCapture log;
+  engine::Toast::Clear();
   {
     FullDisk full;
     FinishInPlace(0, {.mode = 2, .opponents = 1});
   }
   EXPECT_EQ(log.Count("cannot save \"UnlockedLevel\", \"TotalEarning\""), 1);
+  EXPECT_EQ(engine::Toast::shown(),
+            std::vector<std::string>{std::string(gamestate::kNotSavedToast)});
   EXPECT_EQ(engine::Settings::GetInt(progress::kUnlockedLevel), 5);
   EXPECT_EQ(engine::Settings::GetInt(progress::kTotalEarning), 700);
   engine::Settings::Use(inMemory);

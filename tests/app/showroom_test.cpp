@@ -7,8 +7,10 @@
 
 #include "engine/full_disk.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/settings_store.h"
 #include "engine/ui.h"
+#include "gamestate/saving.h"
 #include "progress/keys.h"
 #include "race_menu_fixture.h"
 
@@ -104,11 +106,14 @@ TEST_F(ShowroomTest, APurchaseThatCannotBeSavedKeepsTheVehicleForSale) {
   Open(1600);
   Click("RightButtonFun");
   engine::LogCapture log;
+  engine::Toast::Clear();
   {
     FullDisk full;
     Click("BuyButton");
   }
   EXPECT_EQ(log.Count("cannot save \"TotalEarning\", \"car1\""), 1);
+  EXPECT_EQ(engine::Toast::shown(),
+            std::vector<std::string>{std::string(gamestate::kNotSavedToast)});
   EXPECT_EQ(Stored(progress::CarKey(1)), 0);
   EXPECT_EQ(Stored(progress::kTotalEarning), 1600);
   EXPECT_TRUE(Active("BuyButton"));
