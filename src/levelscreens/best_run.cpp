@@ -24,8 +24,9 @@ namespace {
 const std::uint64_t kStepsPerPose = static_cast<std::uint64_t>(
     std::lround(progress::GhostRun::kInterval / engine::Time::fixedDeltaTime()));
 
-bool Shown(std::string_view key = progress::kGhostShown) {
-  return engine::Settings::GetInt(key, progress::kGhostShownDefault) != 0;
+// The pause menu's choice: the ghost is shown unless it was switched off.
+bool Shown() {
+  return engine::Settings::GetInt(progress::kGhostShown, progress::kGhostShownDefault) != 0;
 }
 
 // The level's stored ghost, decoded; nothing when none is stored or it does not decode.
