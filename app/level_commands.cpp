@@ -9,6 +9,7 @@
 #include "app/race_commands.h"
 #include "content/level_scene.h"
 #include "engine/gameobject.h"
+#include "levelscreens/best_run.h"
 #include "levelscreens/gameplay_script.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/controls.h"
@@ -96,8 +97,26 @@ Outcome ExpectLevel(const Words& w) {
     return ok ? Outcome::Ok(fmt::format("bus at x {:.1f}", x))
               : Outcome::Failed(fmt::format("bus at x {:.1f}", x));
   }
+  if (w.size() == 2 && w[0] == "ghost" &&
+      (w[1] == "ahead" || w[1] == "behind" || w[1] == "beside")) {
+    const GhostRider* ghost = content::LevelScene::current->ghost;
+    if (ghost == nullptr || !ghost->shown()) {
+      return Outcome::Failed("no ghost is shown");
+    }
+    stunt::Bus* bus = ShownBus();
+    if (bus == nullptr) return Outcome::Failed("no bus is shown");
+    // Within half a metre either way the two are side by side.
+    constexpr float kBeside = 0.5f;
+    const float lead = ghost->pose().x - bus->position().x;
+    const std::string_view side = lead > kBeside ? "ahead" : lead < -kBeside ? "behind" : "beside";
+    const std::string where = side == "beside"
+                                  ? fmt::format("the ghost beside the bus ({:+.2f} m)", lead)
+                                  : fmt::format("the ghost {:.1f} m {}", std::abs(lead), side);
+    return side == w[1] ? Outcome::Ok(where) : Outcome::Failed(where);
+  }
   return Outcome::CannotRun(
-      "usage: expect level complete|failed|running, expect level bus x >|< N");
+      "usage: expect level complete|failed|running, expect level bus x >|< N, "
+      "expect level ghost ahead|behind|beside");
 }
 
 }  // namespace

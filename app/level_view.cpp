@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "frontend/stunt_mode_screens.h"
+#include "levelscreens/best_run.h"
 #include "levelscreens/gameplay_script.h"
 #include "levelscreens/level_rules.h"
 #include "stuntphysics/bus.h"
@@ -325,6 +326,9 @@ bool LevelView::Draw(const Canvas& canvas, Sound* sound) {
   DrawGate(canvas, level->finish, finishGround_, true);
   DrawLoose(canvas, *level);
   DrawPeople(canvas, *level);
+  if (level->ghost != nullptr && level->ghost->shown()) {
+    DrawGhost(canvas, *level->ghost);
+  }
   if (bus != nullptr) DrawBus(canvas, *bus);
   // The tubes' near rims pass in front of the bus.
   const Palette& pal = kPalettes[environment_ - 1];
@@ -1152,6 +1156,23 @@ void LevelView::DrawBus(const Canvas& canvas, const stunt::Bus& bus) const {
   st.nitro = c.nitro && !bus.parked();
   st.flicker = static_cast<float>(engine::Time::time());
   DrawSideBus(*canvas.paint, f, model, st);
+}
+
+void LevelView::DrawGhost(const Canvas& canvas, const GhostRider& ghost) const {
+  const progress::GhostPose& pose = ghost.pose();
+  const SDL_FPoint at = ToScreen({pose.x, pose.y});
+  const float reach = 2.5f * scale_;  // the bus and its wheels at any turn
+  if (at.x < -reach || at.x > static_cast<float>(canvas.width) + reach || at.y < -reach ||
+      at.y > static_cast<float>(canvas.height) + reach) {
+    return;
+  }
+  const float c = std::cos(pose.angle) * scale_, s = std::sin(pose.angle) * scale_;
+  const Frame f{at, {c, -s}, {-s, -c}};
+  SideBusState st;
+  for (int i = 0; i < 2; ++i) st.wheelTurn[i] = pose.wheel[i] - pose.angle;
+  // Pale and cool, so it never reads as a second bus to hit.
+  Painter::Fade fade(*canvas.paint, {215, 235, 255, 120}, 125);
+  DrawSideBus(*canvas.paint, f, std::clamp(ghost.bus(), 1, kSideBusModels), st);
 }
 
 namespace {

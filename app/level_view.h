@@ -12,6 +12,7 @@ namespace content {
 struct LevelScene;
 }
 class CrashWatch;
+class GhostRider;
 namespace engine {
 class Renderer;
 class Transform;
@@ -100,6 +101,8 @@ class LevelView {
   void DrawMoving(const Canvas& canvas) const;
   void DrawLoose(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawBus(const Canvas& canvas, const stunt::Bus& bus) const;
+  // The best run's bus, see-through and pale.
+  void DrawGhost(const Canvas& canvas, const GhostRider& ghost) const;
   void DrawPeople(const Canvas& canvas, const content::LevelScene& level) const;
   void DrawParticles(const Canvas& canvas) const;
 

@@ -391,20 +391,26 @@ Outcome PlayScript::Set(const Words& w) {
 
 Outcome PlayScript::ExpectSetting(const Words& w) {
   double wanted = 0;
-  if (w.size() != 4 || w[2] != "==" || !Parse(w[3], wanted) || !std::isfinite(wanted)) {
-    return Outcome::CannotRun("usage: expect setting KEY == N");
+  if (w.size() != 4 || (w[2] != "==" && w[2] != ">=" && w[2] != "<=") || !Parse(w[3], wanted) ||
+      !std::isfinite(wanted)) {
+    return Outcome::CannotRun("usage: expect setting KEY ==|>=|<= N");
   }
+  auto holds = [&w, wanted](double value) {
+    return w[2] == "=="   ? SameNumber(value, wanted)
+           : w[2] == ">=" ? value >= wanted || SameNumber(value, wanted)
+                          : value <= wanted || SameNumber(value, wanted);
+  };
   if (!engine::Settings::HasKey(w[1])) {
-    return wanted == 0 ? Outcome::Ok() : Outcome::Failed("no value stored (reads 0)");
+    return holds(0) ? Outcome::Ok() : Outcome::Failed("no value stored (reads 0)");
   }
   // A float reads back as itself; anything else as its integer.
   const float decimal = engine::Settings::store()->GetFloat(w[1], std::nanf(""));
   if (!std::isnan(decimal)) {
-    return SameNumber(decimal, wanted) ? Outcome::Ok()
-                                       : Outcome::Failed(fmt::format("{} (a float)", decimal));
+    return holds(decimal) ? Outcome::Ok() : Outcome::Failed(fmt::format("{} (a float)", decimal));
   }
   int value = engine::Settings::GetInt(w[1]);
-  return value == wanted ? Outcome::Ok() : Outcome::Failed(std::to_string(value));
+  const bool ok = w[2] == "==" ? value == wanted : holds(value);
+  return ok ? Outcome::Ok() : Outcome::Failed(std::to_string(value));
 }
 
 Outcome PlayScript::ExpectSlider(const Words& w) {

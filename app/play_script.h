@@ -35,7 +35,7 @@ using Command = std::function<Outcome(const Words&)>;
 //   seed N | click NAME | wait SECONDS | frames N | key NAME down|up | load NAME | dump
 //   app background|foreground | set KEY N (a decimal N stores a float) | sound clear
 //   expect scene NAME | expect active|inactive NAME | expect text NAME ==|!=|contains "..."
-//   expect setting KEY == N          (floats compare as floats)
+//   expect setting KEY ==|>=|<= N    (floats compare as floats)
 //   expect slider NAME ==|>=|<= N    (a slider's value)
 //   expect log "TEXT" [count N] | expect no log "TEXT"   (the game's start included)
 //   expect sound NAME played|not-played   (a clip or a sound object, since the start or the

@@ -17,6 +17,9 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "gamestate/catalogue.h"
+#include "levelscreens/best_run.h"
+#include "progress/ghost_run.h"
 #include "stuntphysics/bus.h"
 #include "stuntphysics/controls.h"
 #include "stuntphysics/world.h"
@@ -157,6 +160,88 @@ void BM_WholeLevel(benchmark::State& state) {
   state.counters["times_real_time"] = simulated / wall;
 }
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Plays `scene` to its complete dialog with the autopilot, so that its run is kept as the best
+// (the store is in memory). True when the level was completed and a ghost is stored.
+bool KeepABestRun(app::Game& game, const std::string& scene) {
+  StartLevel(game, scene.c_str());
+  engine::GameObject* complete = nullptr;
+  for (int frame = 0; frame < 60 * 120 && complete == nullptr; ++frame) {
+    game.engine().Step(kFrame);
+    complete = engine::Find("GameCompleteDialog");
+  }
+  stunt::Controls::Player().autopilot = false;
+  const std::vector<std::uint8_t>* ghost = engine::Settings::GetRecord(scene);
+  return complete != nullptr && ghost != nullptr && !ghost->empty();
+}
+
+// A frame of the hardest loop level with the ghost of an earlier run replayed beside the bus
+// (1) and with no run of the level kept (0): what the replay adds to a frame, headless. The
+// window's drawing of it is not in this figure.
+void BM_LevelFrameGhost(benchmark::State& state) {
+  const bool ghosted = state.range(0) != 0;
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();
+  engine::Settings::SetInt("SelectedBus", 6);
+  if (ghosted && !KeepABestRun(game, "Levelloop13")) {
+    state.SkipWithError("no best run was kept");
+    return;
+  }
+  bench::TimeSteadyFrames(state, game.engine(), 60 * 8, [&] {
+    StartLevel(game, "Levelloop13");
+    game.engine().RunFrames(30);
+    const GhostRider* ghost = content::LevelScene::current->ghost;
+    return ghost != nullptr && ghost->shown() == ghosted;
+  });
+  state.SetLabel(ghosted ? "with the ghost" : "without the ghost");
+}
+BENCHMARK(BM_LevelFrameGhost)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The stored size of a ghost: the level with the longest limit driven by bus 6, and the
+// slowest run the autopilot finishes (bus 1 in Levelstunt5). Prints the figures once.
+void GhostSize(benchmark::State& state, const std::string& scene, int bus) {
+  engine::Log::SetEchoToStderr(false);
+  app::Game game(bench::HeadlessOptions());
+  game.ForgetStartLog();
+  engine::Settings::SetInt("SelectedBus", bus);
+  std::string level = scene;
+  if (level.empty()) {
+    float longest = 0.0f;
+    for (const gamestate::LevelSet& set : gamestate::TheCatalogue().sets) {
+      for (const gamestate::Level& l : set.levels) {
+        if (l.LevelTime > longest) {
+          longest = l.LevelTime;
+          level = l.scene;
+        }
+      }
+    }
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!KeepABestRun(game, level)) {
+      state.SkipWithError("no best run was kept");
+      return;
+    }
+    bytes = engine::Settings::GetRecord(level)->size();
+  }
+  const auto run = progress::DecodeGhost(*engine::Settings::GetRecord(level));
+  if (!run) {
+    state.SkipWithError("the stored ghost does not read back");
+    return;
+  }
+  const float limit = gamestate::TheCatalogue().LevelOf(level)->LevelTime;
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["poses"] = static_cast<double>(run->poses.size());
+  state.counters["bytes_per_pose"] =
+      static_cast<double>(bytes) / static_cast<double>(run->poses.size());
+  std::printf("ghost of %s (bus %d, limit %.0f s): %.2f s, %zu poses, %zu bytes (%.1f a pose)\n",
+              level.c_str(), bus, static_cast<double>(limit), static_cast<double>(run->seconds),
+              run->poses.size(), bytes,
+              static_cast<double>(bytes) / static_cast<double>(run->poses.size()));
+}
+BENCHMARK_CAPTURE(GhostSize, longest_limit, std::string(), 6)->Iterations(1);
+BENCHMARK_CAPTURE(GhostSize, slowest_run, std::string("Levelstunt5"), 1)->Iterations(1);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ Painter::Painter(SDL_Renderer* renderer) : r_(renderer) {
 }
 
 void Painter::Fill(const Rect& rc, SDL_Color c) {
+  c = Ink(c);
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   const SDL_FRect f{rc.x, rc.y, rc.w, rc.h};
   SDL_RenderFillRectF(r_, &f);
@@ -43,6 +44,7 @@ void Painter::Fill(const Rect& rc, SDL_Color c) {
 
 void Painter::Outline(const Rect& rc, SDL_Color c, float width) {
   if (width <= 1.0f) {
+    c = Ink(c);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     const SDL_FRect f{rc.x, rc.y, rc.w, rc.h};
     SDL_RenderDrawRectF(r_, &f);
@@ -57,6 +59,7 @@ void Painter::Outline(const Rect& rc, SDL_Color c, float width) {
 void Painter::FillRounded(const Rect& rc, float radius, SDL_Color c) {
   radius = std::min({radius, rc.w * 0.5f, rc.h * 0.5f});
   if (radius < 1.0f) return Fill(rc, c);
+  c = Ink(c);
   // Corners clockwise from the top left (y grows downwards), each a quarter arc.
   const std::array<SDL_FPoint, 4> centres = {SDL_FPoint{rc.x + radius, rc.y + radius},
                                              {rc.x + rc.w - radius, rc.y + radius},
@@ -83,6 +86,7 @@ void Painter::FillRounded(const Rect& rc, float radius, SDL_Color c) {
 }
 
 void Painter::FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
+  c = Ink(c);
   const std::array<SDL_Vertex, 4> v = {SDL_Vertex{p[0], c, {0, 0}}, SDL_Vertex{p[1], c, {0, 0}},
                                        SDL_Vertex{p[2], c, {0, 0}}, SDL_Vertex{p[3], c, {0, 0}}};
   static constexpr std::array<int, 6> kIdx = {0, 1, 2, 0, 2, 3};
@@ -90,6 +94,7 @@ void Painter::FillQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
 }
 
 void Painter::BatchQuad(const std::array<SDL_FPoint, 4>& p, SDL_Color c) {
+  c = Ink(c);
   const int base = static_cast<int>(batch_.size());
   for (const SDL_FPoint& q : p) batch_.push_back({q, c, {0, 0}});
   for (int k : {0, 1, 2, 0, 2, 3}) batchOrder_.push_back(base + k);
@@ -111,6 +116,8 @@ void Painter::Flush(bool opaque) {
 }
 
 void Painter::FillGradient(const Rect& rc, SDL_Color top, SDL_Color bottom) {
+  top = Ink(top);
+  bottom = Ink(bottom);
   const std::array<SDL_Vertex, 4> v = {SDL_Vertex{{rc.x, rc.y}, top, {0, 0}},
                                        SDL_Vertex{{rc.right(), rc.y}, top, {0, 0}},
                                        SDL_Vertex{{rc.right(), rc.bottom()}, bottom, {0, 0}},
@@ -120,12 +127,14 @@ void Painter::FillGradient(const Rect& rc, SDL_Color top, SDL_Color bottom) {
 }
 
 void Painter::FillTriangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color colour) {
+  colour = Ink(colour);
   const std::array<SDL_Vertex, 3> v = {SDL_Vertex{a, colour, {0, 0}}, SDL_Vertex{b, colour, {0, 0}},
                                        SDL_Vertex{c, colour, {0, 0}}};
   SDL_RenderGeometry(r_, nullptr, v.data(), 3, nullptr, 0);
 }
 
 void Painter::FillConvex(std::span<const SDL_FPoint> points, SDL_Color c) {
+  c = Ink(c);
   constexpr std::size_t kMax = 64;
   const std::size_t n = std::min(points.size(), kMax);
   if (n < 3) return;
@@ -142,6 +151,7 @@ void Painter::FillConvex(std::span<const SDL_FPoint> points, SDL_Color c) {
 }
 
 void Painter::FillDisc(SDL_FPoint centre, float radius, SDL_Color c) {
+  c = Ink(c);
   std::array<SDL_Vertex, kDiscSteps + 1> v{};
   for (int i = 0; i < kDiscSteps; ++i) {
     v[i] = {{centre.x + disc_[i].x * radius, centre.y + disc_[i].y * radius}, c, {0, 0}};
@@ -162,6 +172,7 @@ void Painter::Ring(SDL_FPoint centre, float radius, float width, SDL_Color c) {
 }
 
 void Painter::Arc(SDL_FPoint centre, float radius, float width, float from, float to, SDL_Color c) {
+  c = Ink(c);
   constexpr int kSteps = 40;
   std::array<SDL_Vertex, (kSteps + 1) * 2> v{};
   std::array<int, kSteps * 6> idx{};
@@ -186,6 +197,7 @@ void Painter::Arc(SDL_FPoint centre, float radius, float width, float from, floa
 }
 
 void Painter::WireCircle(SDL_FPoint centre, float radius, SDL_Color c) {
+  c = Ink(c);
   SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
   std::array<SDL_FPoint, kDiscSteps + 1> p{};
   for (int i = 0; i <= kDiscSteps; ++i) {
@@ -197,6 +209,16 @@ void Painter::WireCircle(SDL_FPoint centre, float radius, SDL_Color c) {
 
 void Painter::Segment(SDL_FPoint a, SDL_FPoint b, float width, SDL_Color c) {
   if (auto quad = SegmentQuad(a, b, width)) FillQuad(*quad, c);
+}
+
+Painter::Fade::Fade(Painter& paint, SDL_Color wash, std::uint8_t alpha) : paint_(paint) {
+  paint_.fading_ = true;
+  paint_.wash_ = wash;
+  paint_.alpha_ = alpha;
+}
+
+Painter::Fade::~Fade() {
+  paint_.fading_ = false;
 }
 
 }  // namespace app::window

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -41,11 +42,37 @@ class Painter {
 
   SDL_Renderer* renderer() const { return r_; }
 
+  // While it lives, everything painted is washed towards `wash` (its alpha says how far, 0..255)
+  // and made `alpha` (0..255) as opaque: a see-through copy drawn with the ordinary drawing
+  // code, at no extra cost.
+  class Fade {
+   public:
+    Fade(Painter& paint, SDL_Color wash, std::uint8_t alpha);
+    ~Fade();
+    Fade(const Fade&) = delete;
+    Fade& operator=(const Fade&) = delete;
+
+   private:
+    Painter& paint_;
+  };
+
  private:
   static constexpr int kCornerSteps = 5;
   static constexpr int kRoundPoints = 4 * (kCornerSteps + 1);
   static constexpr int kDiscSteps = 32;
+  SDL_Color Ink(SDL_Color c) const {
+    if (!fading_) return c;
+    auto mix = [k = wash_.a](Uint8 from, Uint8 to) {
+      return static_cast<Uint8>((from * (255 - k) + to * k) / 255);
+    };
+    return {mix(c.r, wash_.r), mix(c.g, wash_.g), mix(c.b, wash_.b),
+            static_cast<Uint8>(c.a * alpha_ / 255)};
+  }
+
   SDL_Renderer* r_;
+  bool fading_ = false;
+  SDL_Color wash_{255, 255, 255, 0};
+  std::uint8_t alpha_ = 255;
   std::array<SDL_FPoint, kCornerSteps + 1> corner_{};
   std::array<SDL_FPoint, kDiscSteps> disc_{};
   std::vector<SDL_Vertex> batch_;

@@ -17,6 +17,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "levelscreens/best_run.h"
 #include "levelscreens/gameplay_script.h"
 #include "levelscreens/level_end_screens.h"
 #include "levelscreens/level_rules.h"
@@ -91,6 +92,7 @@ class Builder {
     build.Node("Canvas/nitrobar").SetActive(&level_ == &catalogue_.freeMode);
 
     BuildWorld(build.Node("Bike"));
+    BuildGhost(build);
     if (level_.mission) {
       BuildMission();
       AttachMissionControllers(build, holder_->scene);
@@ -189,6 +191,7 @@ class Builder {
     finish.transform().SetPosition({level_.finish, Ground(level_.finish) + 3.0f, 0.0f});
     stunt::AddBox(finish, {1.0f, 6.0f}, true);
     auto& finishPoint = finish.AddComponent<FinishPoint>();
+    finish_ = &finishPoint;
     world_->Add(finish, {});
 
     auto& crash = worldObject.AddComponent<CrashWatch>();
@@ -196,6 +199,35 @@ class Builder {
     crash.finish = &finishPoint;
     finishPoint.crashWatch = &crash;
     crash.fallenBelow = level_.course.lowest - 15.0f;
+  }
+
+  // The run's recorder and the ghost's rider sit after the physics on the world's object; the
+  // ghost is an object of its own with no body. The free mode keeps no best run and has no switch
+  // for one.
+  void BuildGhost(SceneBuild& build) {
+    GameObject& pauseDialog = build.Node("Canvas/PauseDialog");
+    auto* ghostSwitch = pauseDialog.GetComponent<GhostSwitch>();
+    if (ghostSwitch == nullptr) build.Fail(pauseDialog, "carries no GhostSwitch");
+    if (&level_ == &catalogue_.freeMode) {
+      build.Node("Canvas/PauseDialog/GhostButtonClicked").SetActive(false);
+      build.Node("Canvas/PauseDialog/ghostTick").SetActive(false);
+      return;
+    }
+    LevelScene& scene = holder_->scene;
+    const std::uint64_t course = gamestate::CourseFingerprint(level_);
+    auto& recorder = world_->gameObject().AddComponent<RunRecorder>();
+    recorder.buses = scene.buses;
+    recorder.finish = finish_;
+    recorder.course = course;
+    recorder.limit = level_.LevelTime;
+    scene.recorder = &recorder;
+    gameplay_->recorder = &recorder;
+
+    auto& rider = world_->gameObject().AddComponent<GhostRider>();
+    rider.ghost = &e_.CreateObject("Ghost");
+    rider.Load(level_.scene, course);
+    scene.ghost = &rider;
+    ghostSwitch->ghost = &rider;
   }
 
   void BuildMission() {
@@ -263,6 +295,7 @@ class Builder {
   GameObject* canvas_ = nullptr;
   GameplayScript* gameplay_ = nullptr;
   stunt::World* world_ = nullptr;
+  FinishPoint* finish_ = nullptr;
 };
 
 }  // namespace

@@ -16,6 +16,8 @@ class Walker;
 class World;
 }  // namespace stunt
 class GameplayScript;
+class GhostRider;
+class RunRecorder;
 namespace gamestate {
 struct Level;
 }  // namespace gamestate
@@ -57,6 +59,10 @@ struct LevelScene {
   std::vector<engine::GameObject*> loose;  // barriers and footballs
   // The course's seesaw planks and lifts, each a box of its size about its object.
   std::vector<stunt::MovingPiece> moving;
+  // The run being driven and the ghost of the best one ("Ghost", shown while it replays); both
+  // null in the free mode.
+  RunRecorder* recorder = nullptr;
+  GhostRider* ghost = nullptr;
   float finish = 0.0f;
   float courseLength = 0.0f;
   static LevelScene* current;  // the running level, or null

@@ -13,12 +13,15 @@
 #include "frontend/scene_loading.h"
 #include "frontend/screen_common.h"
 #include "gamestate/catalogue.h"
+#include "progress/best_time.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 
 namespace {
 constexpr std::string_view kLocksObject = "Locks";
 constexpr std::string_view kLoadingObject = "Loading";
+constexpr std::string_view kLevelsObject = "Levels";
+constexpr std::string_view kBestTimeLabel = "BestTimeText";
 }  // namespace
 
 template <class T>
@@ -54,6 +57,22 @@ void LevelGrid::Start() {
   for (engine::GameObject* lock : locks_) lock->SetActive(true);
   const int open = std::clamp(unlocked, 0, static_cast<int>(locks_.size()));
   for (int i = 0; i < open; ++i) locks_[static_cast<std::size_t>(i)]->SetActive(false);
+  ShowBestTimes(set);
+}
+
+void LevelGrid::ShowBestTimes(const gamestate::LevelSet* set) {
+  engine::GameObject* buttons = engine::Find(kLevelsObject);
+  if (set == nullptr || buttons == nullptr) return;
+  const auto& cards = buttons->transform().children();
+  for (std::size_t i = 0; i < cards.size() && i < set->levels.size(); ++i) {
+    engine::Transform* label = cards[i]->Find(kBestTimeLabel);
+    auto* text = label != nullptr ? label->gameObject().GetComponent<engine::Text>() : nullptr;
+    if (text == nullptr) continue;
+    const gamestate::Level& level = set->levels[i];
+    const std::optional<float> best =
+        progress::StandingBestTime(level.scene, gamestate::CourseFingerprint(level));
+    text->SetText(best ? progress::BestTimeText(*best, false) : std::string());
+  }
 }
 
 void LevelGrid::LevelButtonClicked(int level) {

@@ -11,6 +11,9 @@ class Button;
 class GameObject;
 struct ScriptInfo;
 }  // namespace engine
+namespace gamestate {
+struct LevelSet;
+}
 
 // A grid of the level buttons of one level set: the unlocked levels without their lock, the
 // pick stored as the set's current level, then on to the bus garage. How many levels the set
@@ -36,6 +39,8 @@ class LevelGrid : public engine::Script {
   static engine::ScriptInfo Describe(const char* className);
 
  private:
+  // Each finished level's card shows its best time.
+  void ShowBestTimes(const gamestate::LevelSet* set);
   engine::Routine LoadBusSelection();
   engine::Routine LoadMainMenu();
 

@@ -1,5 +1,7 @@
 #include "gamestate/catalogue.h"
 
+#include <bit>
+
 #include <fmt/format.h>
 
 #include "gamestate/race_state.h"
@@ -52,6 +54,21 @@ const Level* RunningLevel() {
 
 void SetRunningLevel(const Level* level) {
   Running() = level;
+}
+
+std::uint64_t CourseFingerprint(const Level& level) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](std::uint32_t word) {
+    for (int i = 0; i < 4; ++i) h = (h ^ ((word >> (8 * i)) & 0xffu)) * 1099511628211ull;
+  };
+  auto mixFloat = [&mix](float v) { mix(std::bit_cast<std::uint32_t>(v == 0.0f ? 0.0f : v)); };
+  mix(static_cast<std::uint32_t>(level.pieces.size()));
+  for (const stunt::Piece& p : level.pieces) {
+    mix(static_cast<std::uint32_t>(p.kind));
+    for (float v : {p.length, p.height, p.radius, p.gap, p.waves, p.period, p.pace}) mixFloat(v);
+  }
+  mixFloat(level.finish);
+  return h;
 }
 
 const Level* PlayedLevel(const LevelSet& set, int number) {

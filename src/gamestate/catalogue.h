@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -149,6 +150,9 @@ void SetRunningLevel(const Level* level);
 // The level `number` of `set` as the stored keys name it: the running level when it is that
 // one, else the set's entry of that number; none beyond the set.
 const Level* PlayedLevel(const LevelSet& set, int number);
+// What a level's course is laid out of (its pieces and its finish) as one number: a change to
+// any of them gives another, so a ghost driven on the old course is known for what it is.
+std::uint64_t CourseFingerprint(const Level& level);
 
 // The catalogue the game runs on. Set when the game's data is read; a screen that runs
 // before it (a test building one scene alone) finds an empty one.

@@ -13,7 +13,9 @@
 #include "gamestate/cash.h"
 #include "gamestate/catalogue.h"
 #include "gamestate/saving.h"
+#include "levelscreens/best_run.h"
 #include "levelscreens/pause_menu_script.h"
+#include "progress/best_time.h"
 #include "progress/counters.h"
 #include "progress/keys.h"
 
@@ -137,6 +139,7 @@ void GameplayScript::ShowGameComplete() {
   // what the level pays is its catalogue entry's.
   const gamestate::LevelSet* set =
       gamestate::TheCatalogue().SetOf(engine::Settings::GetInt(progress::kStunt));
+  engine::SettingsStore::Change payment;
   if (set != nullptr) {
     const std::string currentKey = progress::CurrentLevelKey(set->word);
     const std::string totalKey = progress::TotalLevelsKey(set->word);
@@ -148,16 +151,39 @@ void GameplayScript::ShowGameComplete() {
     if (RewardText != nullptr) RewardText->SetText(fmt::format("{}", reward));
     // The payment and the unlock are saved together; when they cannot be, the player is told
     // and the level stays unpaid, to be played again.
-    engine::SettingsStore::Change payment;
     gamestate::AddToBalance(payment, progress::kUserCash, reward);
     if (level == unlocked) payment.SetInt(totalKey, progress::SaturatingAdd(unlocked, 1));
-    (void)gamestate::SaveTogether(payment);
   }
+  // A new best time and its ghost go in the same change: paid, unlocked and kept all at once.
+  const bool newBest = AddBestRun(payment);
+  const bool saved = !payment.empty() && gamestate::SaveTogether(payment);
+  ShowBestTime(newBest && saved);
   isGameComplete = true;
   HideGameButtons();
   if (GameCompleteDialog != nullptr) GameCompleteDialog->SetActive(true);
   audio::StopGameplaySound();
   audio::PlayLevelCompleteSound();
+}
+
+bool GameplayScript::AddBestRun(engine::SettingsStore::Change& change) {
+  const gamestate::Level* running = gamestate::RunningLevel();
+  if (recorder == nullptr || running == nullptr || running->number == 0) return false;
+  recorder->End();
+  return ::AddBestRun(change, running->scene, recorder->run(), LevelTime);
+}
+
+void GameplayScript::ShowBestTime(bool isNew) {
+  const gamestate::Level* running = gamestate::RunningLevel();
+  if (recorder == nullptr || running == nullptr || running->number == 0) return;
+  const float seconds = recorder->run().seconds;
+  const std::optional<float> best = progress::StandingBestTime(running->scene, recorder->course);
+  if (BestTimeText != nullptr) {
+    BestTimeText->SetText(isNew  ? progress::BestTimeText(seconds, true)
+                          : best ? progress::BestTimeText(*best, false)
+                                 : std::string());
+  }
+  if (isNew)
+    engine::Log::Info(fmt::format("New best time of {}: {:.2f} s", running->scene, seconds));
 }
 
 // The finish or the crash decides the level at once; its dialog follows 2 s later, and
@@ -194,6 +220,7 @@ const engine::ScriptInfo& GameplayScript::Info() {
           .Field("pausedialouge", &GameplayScript::pausedialouge)
           .Field("nitrobutton", &GameplayScript::nitrobutton)
           .Field("Bike", &GameplayScript::Bike)
+          .Field("BestTimeText", &GameplayScript::BestTimeText)
           .Handler("pausebuttonclicked", &GameplayScript::pausebuttonclicked)
           .Handler("NitroButtonClickedDown", &GameplayScript::NitroButtonClickedDown)
           .Handler("NitroButtonClickedUp", &GameplayScript::NitroButtonClickedUp)

@@ -5,12 +5,14 @@
 
 #include "engine/script.h"
 #include "engine/script_info.h"
+#include "engine/settings_store.h"
 
 namespace engine {
 class Button;
 class GameObject;
 class Text;
 }  // namespace engine
+class RunRecorder;
 
 // The play screen of a timed level: the bus chosen in the garage, the countdown clock, and
 // the level's end, failed or completed (reward, unlock, end dialog).
@@ -32,6 +34,10 @@ class GameplayScript : public engine::Script {
   engine::Button* nitrobutton = nullptr;
   std::vector<engine::GameObject*> Bike;  // indexed by the stored bus number
   bool nitroCheck = false;
+  // The complete dialog's best time of the level; empty in the free mode.
+  engine::Text* BestTimeText = nullptr;
+  // The run being driven, set when the level is built; none in the free mode.
+  RunRecorder* recorder = nullptr;
 
   ~GameplayScript() override;
 
@@ -63,6 +69,11 @@ class GameplayScript : public engine::Script {
 
  private:
   void SetNitroShown(bool shown);
+  // A run that finished inside the limit faster than the stored best becomes the best, with its
+  // ghost: added to `change`, true when it is.
+  bool AddBestRun(engine::SettingsStore::Change& change);
+  // The complete dialog's best time: the new one, or the one that stands.
+  void ShowBestTime(bool isNew);
   float currentTime = 0.0f;
   bool ending_ = false;  // a finish or a crash has decided the level; its dialog is due
 };

@@ -1,5 +1,6 @@
 #include "levelscreens/scripts.h"
 
+#include "levelscreens/best_run.h"
 #include "levelscreens/gameplay_script.h"
 #include "levelscreens/level_end_screens.h"
 #include "levelscreens/pause_menu_script.h"
@@ -16,6 +17,7 @@ void RegisterScripts() {
   engine::ScriptRegistry::Add(GameFailScript::Info());
   engine::ScriptRegistry::Add(TouchControls::Info());
   engine::ScriptRegistry::Add(SteeringWheel::Info());
+  engine::ScriptRegistry::Add(GhostSwitch::Info());
 }
 
 }  // namespace levelscreens

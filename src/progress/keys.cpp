@@ -25,5 +25,8 @@ std::string CurrentLevelKey(std::string_view set) {
 std::string TotalLevelsKey(std::string_view set) {
   return Join("totalLevels", set);
 }
+std::string BestTimeKey(std::string_view scene) {
+  return Join("BestTime", scene);
+}
 
 }  // namespace progress

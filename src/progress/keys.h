@@ -60,6 +60,9 @@ inline constexpr std::string_view kGuided = "guided";
 inline constexpr std::string_view kIsRated = "israted";
 inline constexpr std::string_view kShowRateDialog = "ShowRateDialog";
 inline constexpr std::string_view kAlreadyRated = "AlreadyRated";
+// Whether a level shows the ghost of its best run (1, the default) or not (0).
+inline constexpr std::string_view kGhostShown = "GhostShown";
+inline constexpr int kGhostShownDefault = 1;
 
 // Floats.
 inline constexpr std::string_view kJoyStickValX = "JoyStickValX";
@@ -73,5 +76,8 @@ std::string CarKey(int vehicle);                    // showroom vehicle owned, 0
 std::string CurrentLevelKey(std::string_view set);  // level of the set to play: "CurrentLevelpipe"
 std::string TotalLevelsKey(std::string_view set);   // unlocked levels of the set: "totalLevelsloop"
 inline constexpr int kTotalLevelsDefault = 1;
+// A level's best time in seconds, a float: "BestTimeLevelloop3". Its ghost is the stored record
+// of the level's scene name.
+std::string BestTimeKey(std::string_view scene);
 
 }  // namespace progress

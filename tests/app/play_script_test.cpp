@@ -104,6 +104,31 @@ TEST_F(PlayScriptTest, NewExpectationsRefuseWhatTheyCannotRead) {
   EXPECT_EQ(engine::Settings::GetInt("Speed", 7), 7);  // a float, not an integer
 }
 
+TEST_F(PlayScriptTest, SettingsCompareAtLeastAndAtMostAsWellAsEqual) {
+  player->RunLine("set Coins 3");
+  player->RunLine("set Best 11.24");
+  struct Case {
+    const char* line;
+    Status status;
+  };
+  const Case cases[] = {
+      {"expect setting Coins >= 3", Status::Ok},
+      {"expect setting Coins >= 4", Status::ExpectFailed},
+      {"expect setting Coins <= 3", Status::Ok},
+      {"expect setting Coins <= 2.5", Status::ExpectFailed},
+      {"expect setting Coins == 3.0", Status::Ok},
+      {"expect setting Best <= 11.24", Status::Ok},  // as far as a float can tell
+      {"expect setting Best >= 11.24", Status::Ok},
+      {"expect setting Best <= 11.2", Status::ExpectFailed},
+      {"expect setting Best >= 11.3", Status::ExpectFailed},
+      {"expect setting Missing <= 0", Status::Ok},  // reads 0
+      {"expect setting Missing >= 1", Status::ExpectFailed},
+      {"expect setting Coins > 3", Status::CannotRun},
+      {"expect setting Coins != 3", Status::CannotRun},
+  };
+  for (const Case& c : cases) EXPECT_EQ(player->RunLine(c.line).status, c.status) << c.line;
+}
+
 TEST_F(PlayScriptTest, FailedExpectationsTellWhatWasFound) {
   struct Case {
     const char* line;

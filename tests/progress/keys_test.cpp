@@ -29,6 +29,8 @@ TEST(ProgressKeys, CompositeKeysJoinWithoutSeparators) {
       {TotalLevelsKey(progress::kLoopSet), "totalLevelsloop"},
       {TotalLevelsKey(progress::kStuntSet), "totalLevelsstunt"},
       {TotalLevelsKey(progress::kPipeSet), "totalLevelspipe"},
+      {progress::BestTimeKey("Levelloop3"), "BestTimeLevelloop3"},
+      {progress::BestTimeKey("Levelpipe10"), "BestTimeLevelpipe10"},
   };
   for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
 }
@@ -54,6 +56,7 @@ TEST(ProgressKeys, FixedKeysKeepTheirSavedSpelling) {
       {progress::kIsRated, "israted"},
       {progress::kShowRateDialog, "ShowRateDialog"},
       {progress::kAlreadyRated, "AlreadyRated"},
+      {progress::kGhostShown, "GhostShown"},
       {progress::kJoyStickValX, "JoyStickValX"},
       {progress::kJoyStickValY, "JoyStickValY"},
       {progress::kBusSpeed, "BusSpeed"},

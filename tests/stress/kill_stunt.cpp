@@ -7,6 +7,8 @@
 //
 // and each set's current level is its unlocked count or one below. A bus owned without its
 // price paid, a level paid without its unlock (or the reverse), or a level paid twice breaks it.
+// Each level's run is its first, so its best: a level paid for holds its best time and the
+// ghost of that run (which says the same time), a level not paid for neither.
 //
 //   kill_stunt --busrace PATH --work DIR [--seed N] [--kills K] [--levels L] [--seconds S]
 //
@@ -23,6 +25,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "process.h"
+#include "progress/ghost_run.h"
 
 namespace {
 
@@ -78,6 +81,28 @@ std::vector<std::pair<std::string, int>> Acks(const std::string& out) {
   return acked;
 }
 
+// Levels 1 to `total` of the set: those below `total` are paid for and hold their best time
+// with its ghost, level `total` holds neither.
+std::string BestRunsTorn(const engine::SettingsStore& store, const std::string& word, int total) {
+  for (int level = 1; level <= total; ++level) {
+    const std::string scene = "Level" + word + std::to_string(level);
+    const bool paid = level < total;
+    const bool best = store.HasKey("BestTime" + scene);
+    const std::vector<std::uint8_t>* bytes = store.GetRecord(scene);
+    const bool ghost = bytes != nullptr && !bytes->empty();
+    if (best != paid || ghost != paid) {
+      return scene + (paid ? " paid" : " not paid") + (best ? " with" : " without") +
+             " its best time and" + (ghost ? " with" : " without") + " its ghost";
+    }
+    if (!ghost) continue;
+    const auto run = progress::DecodeGhost(*bytes);
+    if (!run || run->seconds != store.GetFloat("BestTime" + scene)) {
+      return scene + "'s ghost does not read back as its best time";
+    }
+  }
+  return "";
+}
+
 // What is wrong with the stored state; empty when it is one the game can reach.
 std::string Torn(const engine::SettingsStore& store) {
   // A fresh install until the script's first lines are saved.
@@ -99,6 +124,7 @@ std::string Torn(const engine::SettingsStore& store) {
     }
     for (int level = 1; level < total; ++level) expected += 1000L * level;
     if (c.word == std::string("pipe") && current >= 2) expected += kFirstPipeLevelBonus;
+    if (const std::string what = BestRunsTorn(store, c.word, total); !what.empty()) return what;
     levels += std::string(" totalLevels") + c.word + " " + std::to_string(total) + " CurrentLevel" +
               c.word + " " + std::to_string(current);
   }

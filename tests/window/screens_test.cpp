@@ -27,6 +27,7 @@
 #include "engine/ui.h"
 #include "frontend/mode_selection.h"
 #include "frontend/stunt_mode_screens.h"
+#include "levelscreens/best_run.h"
 #include "race/game_manager.h"
 #include "stuntphysics/bus.h"
 #include "vehicle/vehicle_controller.h"
@@ -516,6 +517,58 @@ TEST_F(ScreensTest, TheSeesawAndTheLiftAreDrawnWhereTheyAre) {
     EXPECT_GE(onIt, kSamples * 2 / 3) << "the " << piece.name << " is not drawn at its place";
   }
   Play({"drive off"});  // the player's controls outlast the level
+}
+
+// The ghost of the best run is drawn where it is, and see-through: over its box the picture
+// with it differs from the picture without it, but hardly anywhere as much as paint laid over
+// the background would (an opaque bus there changes a channel by more than 120 in about one
+// place in twenty, the ghost in under one in fifty), and nothing else changes.
+TEST_F(ScreensTest, TheGhostIsDrawnSeeThroughWhereItIs) {
+  Play(kToMenu);
+  Play({"set SelectedBus 2", "load Levelloop2", "frames 2", "click OkButtonClicked", "drive on",
+        "wait 30", "expect level complete", "drive off", "load Levelloop2", "frames 2",
+        "click OkButtonClicked", "wait 1", "drive on", "wait 1.5", "expect level ghost ahead"});
+  GhostRider* ghost = content::LevelScene::current->ghost;
+  ASSERT_NE(ghost, nullptr);
+  auto picture = [&](bool shown) {
+    ghost->SetShown(shown);
+    engine::Time::SetTimeScale(0.0f);
+    Show(1);
+    engine::Time::SetTimeScale(1.0f);
+    return window_->ReadPixels();
+  };
+  const std::vector<std::uint8_t> with = picture(true);
+  const std::vector<std::uint8_t> without = picture(false);
+  ghost->SetShown(true);
+  ASSERT_FALSE(with.empty());
+  ASSERT_EQ(with.size(), without.size());
+  const int w = window_->canvas().width;
+  const progress::GhostPose& pose = ghost->pose();
+  const SDL_FPoint from = window_->level().ToScreen({pose.x - 1.4f, pose.y + 0.4f});
+  const SDL_FPoint to = window_->level().ToScreen({pose.x + 1.4f, pose.y - 0.4f});
+  double differ = 0.0;
+  int stark = 0;  // channels changed as much as paint over them would change them
+  int n = 0;
+  for (int y = static_cast<int>(from.y); y <= static_cast<int>(to.y); ++y) {
+    for (int x = static_cast<int>(from.x); x <= static_cast<int>(to.x); ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * w + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        const int d = std::abs(with[at + c] - without[at + c]);
+        differ += d;
+        if (d > 120) ++stark;
+        ++n;
+      }
+    }
+  }
+  ASSERT_GT(n, 0);
+  EXPECT_GT(differ / n, 8.0) << "no ghost where it is";
+  EXPECT_LT(stark, n / 50) << "the ghost hides what is behind it";
+  // Away from the ghost the two pictures are the same.
+  const SDL_FPoint away = window_->level().ToScreen({pose.x + 8.0f, pose.y + 4.0f});
+  const std::size_t at =
+      (static_cast<std::size_t>(away.y) * w + static_cast<std::size_t>(away.x)) * 3;
+  EXPECT_EQ(with[at], without[at]);
+  Play({"drive off"});
 }
 
 // Day, dusk and night are three different pictures of the same moment of a level, and at
