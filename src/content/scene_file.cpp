@@ -317,6 +317,11 @@ class SceneLoader {
     using_.push_back(name);
     json made = Expand(Prefab(name, at), parentPath, using_);
     using_.pop_back();
+    // The prefab is checked as it stands too: what every use overrides (an anchor far off,
+    // a name each use renames) is still wrong in the prefab's file.
+    const std::size_t counted = compiled_;
+    Compile(made, parentPath);
+    compiled_ = counted;
     return scene_->prefabs.emplace(name, std::move(made)).first->second;
   }
 
@@ -1295,7 +1300,8 @@ void BuildSceneNodes(engine::Engine& e, std::string_view name, const nlohmann::j
                      const ProceduralPart& part) {
   const std::filesystem::path file = ContentDir() / "prefabs" / fmt::format("{}.json", name);
   SceneBuild build(e, file.string());
-  SceneLoader loader(build, file, {}, &objects);
+  static const Fills kNoFills;  // the loader keeps a reference
+  SceneLoader loader(build, file, kNoFills, &objects);
   loader.Build(part);
 }
 

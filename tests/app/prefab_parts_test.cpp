@@ -85,10 +85,20 @@ TEST(PrefabPartsTest, ASpoiledPartStopsTheSceneWithOneLineNamingFileAndNode) {
          p["children"][0]["children"].push_back({{"prefab", "CareerPanel"}});
        },
        "Main Menu", R"(/?": the fill "careerLevels" stands inside what it makes)"},
+      {"fill in a level's prefab", "prefabs/ExitCarButton.json",
+       [](json& p) {
+         p["children"] = json::array({{{"fill", "showroomCars"}}});
+       },
+       "Levelloop3",
+       R"(LevelScreen.json: node "Canvas/ExitCarClicked/?": this scene has no fill "showroomCars")"},
       // Paths find the first of two objects of one name.
       {"level screen named like the bus holder", "prefabs/LevelScreen.json",
        [](json& p) { p["name"] = "Bike"; }, "Levelloop3",
        R"(LevelScreen.json: node "Bike": the scene has another top object of this name)"},
+      // Every use renames the first: the prefab is still wrong on its own.
+      {"dialog with its message twice", "prefabs/Dialog.json",
+       [](json& p) { p["children"].push_back(p["children"][0]); }, "Main Menu",
+       R"(/dialog/messageTxt": its parent has another child of this name)"},
       {"race menu with two canvases", "scenes/Main Menu.json",
        [](json& s) {
          s["objects"].push_back({{"name", "Canvas"}});

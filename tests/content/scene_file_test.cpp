@@ -488,7 +488,7 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
        R"J(is longer than 64 bytes)J"},
       {"prefab whose own fields are a text",
        R"J([ { "name": "P", "children": [ { "prefab": "Texty", "fields": { "PanelProbe": { "step": 1 } } } ] } ])J",
-       R"J(node "P/t": the prefab's fields of "PanelProbe" are not an object)J"},
+       R"J(node "P/t": the fields of "PanelProbe" are not an object)J"},
       {"fill with a bad key among the top objects", R"J([ { "fill": "rows", "as": 1 } ])J",
        R"J(node "?": a fill has a bad key "as")J"},
       {"two children of one name",

@@ -597,7 +597,7 @@ int main(int argc, char** argv) {
     };
     if (e.timedOut) {
       ++hangs;
-      std::cout << "HANG    " << what << "\n";
+      std::cout << "HANG    " << what << std::endl;
       keep("hang");
       continue;
     }
@@ -605,7 +605,7 @@ int main(int argc, char** argv) {
       ++crashes;
       std::cout << "CRASH   " << what << " exit " << e.exitCode << " signal " << e.signal << "\n"
                 << e.err.substr(0, 2000) << "\n"
-                << e.out.substr(e.out.size() > 1000 ? e.out.size() - 1000 : 0) << "\n";
+                << e.out.substr(e.out.size() > 1000 ? e.out.size() - 1000 : 0) << std::endl;
       keep("crash");
       continue;
     }
@@ -624,13 +624,13 @@ int main(int argc, char** argv) {
       const std::string problem = JudgeRefusal(e, files, named);
       if (!problem.empty()) {
         ++unclear;
-        std::cout << "UNCLEAR " << what << ": " << problem << "\n";
+        std::cout << "UNCLEAR " << what << ": " << problem << std::endl;
         keep("unclear");
       } else if (named) {
         ++refused;
       } else if (mustRefuse) {
         ++silent;
-        std::cout << "SILENT  " << what << ": built without a word\n";
+        std::cout << "SILENT  " << what << ": built without a word" << std::endl;
         keep("silent");
       }
     }
