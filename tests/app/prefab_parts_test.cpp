@@ -21,7 +21,7 @@ using nlohmann::json;
 // The child of `node` called `name`, by its place.
 std::size_t ChildAt(const json& node, const std::string& name) {
   for (std::size_t i = 0; i < node["children"].size(); ++i) {
-    if (node["children"][i]["name"] == name) return i;
+    if (node["children"][i].value("name", "") == name) return i;
   }
   ADD_FAILURE() << "no child " << name;
   return 0;
