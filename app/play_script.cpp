@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "content/data_file.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -171,9 +172,13 @@ bool PlayScript::Run(std::istream& script) {
     if (error.empty()) {
       try {
         outcome = RunLine(line);
-      } catch (const std::exception& e) {
+      } catch (const content::DataError& e) {
         // A scene that cannot be built (a bad data file) ends the run with its reason.
         outcome = Outcome::CannotRun(e.what());
+      } catch (const std::exception& e) {
+        // Anything else is the game's own fault, said as such.
+        engine::Log::Error(fmt::format("unexpected error: {}", e.what()));
+        outcome = Outcome::CannotRun(fmt::format("unexpected error: {}", e.what()));
       }
     }
     std::string command = line;

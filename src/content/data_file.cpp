@@ -28,6 +28,23 @@ std::string FieldPath(std::string_view where, std::string_view field) {
 
 }  // namespace
 
+namespace {
+
+// One line, cut at a character boundary with the length it had.
+std::string OneLine(const std::string& line) {
+  std::string out = DataFile::Escaped(line);
+  if (out.size() <= DataError::kLongestLine) return out;
+  const std::string tail = fmt::format("... ({} bytes)", out.size());
+  std::size_t cut = DataError::kLongestLine - tail.size();
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  out.resize(cut);
+  return out + tail;
+}
+
+}  // namespace
+
+DataError::DataError(const std::string& line) : std::runtime_error(OneLine(line)) {}
+
 const std::filesystem::path& ContentDir() {
   return Dir();
 }
@@ -130,13 +147,14 @@ bool ReadUpTo(int fd, std::string& into, std::size_t limit) {
 class Fd {
  public:
   explicit Fd(const std::filesystem::path& file)
-      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  // The open file's identity; nothing when it is not a regular file.
+  // The open file's identity; nothing when it is not a regular file. (It is opened without
+  // waiting, so a pipe in a file's place is refused rather than waited on for ever.)
   std::optional<Identity> Stat() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -273,6 +291,10 @@ class TrackingReader {
 DataFile DataFile::Parse(std::string_view text, std::string name) {
   DataFile data;
   data.name_ = std::move(name);
+  // The reader takes a NUL for the end of the text: what follows would go unread.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw DataError(fmt::format("{}: the file holds a NUL byte (byte {})", data.name_, nul));
+  }
   nlohmann::json root;
   TrackingReader reader(root, data.name_);
   try {

@@ -17,7 +17,9 @@ namespace content {
 // does not start on what was read so far.
 class DataError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // The whole line is kept to kLongestLine bytes, however much of the file it quotes.
+  static constexpr std::size_t kLongestLine = 300;
+  explicit DataError(const std::string& line);
 };
 
 // One JSON data file of content/, read whole and checked field by field. Every getter throws

@@ -18,10 +18,6 @@ constexpr engine::Color kPaint[] = {{0.85f, 0.62f, 0.18f, 1.0f}, {0.2f, 0.55f, 0
                                     {0.3f, 0.7f, 0.35f, 1.0f},   {0.8f, 0.3f, 0.3f, 1.0f},
                                     {0.6f, 0.4f, 0.8f, 1.0f},    {0.9f, 0.85f, 0.3f, 1.0f}};
 
-engine::Text& Label(engine::GameObject& info, std::string_view name) {
-  return *info.transform().Find(name)->gameObject().GetComponent<engine::Text>();
-}
-
 }  // namespace
 
 void PlaceGarageBuses(SceneBuild& build, engine::GameObject& turntable,
@@ -31,18 +27,21 @@ void PlaceGarageBuses(SceneBuild& build, engine::GameObject& turntable,
     const GarageBus& bus = buses[i];
     const int n = static_cast<int>(i) + 1;
     engine::GameObject& model = build.CreatePrefab("GarageBus", &turntable);
+    auto& picture = build.Part<engine::Image>(model, ".");
     model.name = fmt::format("Bus{}", n);
-    auto& picture = *model.GetComponent<engine::Image>();
     picture.sprite = fmt::format("garage_bus_{}", n);
     picture.color = kPaint[i % std::size(kPaint)];
 
     engine::GameObject& info = build.CreatePrefab("GarageBusInfo", &infoPanels);
+    auto Label = [&](std::string_view name) -> engine::Text& {
+      return build.Part<engine::Text>(info, name);
+    };
+    Label("nameTxt").SetText(bus.name);
+    Label("speedTxt").Format("Top speed {:.0f} km/h", bus.topSpeed * 3.6f);
+    Label("powerTxt").Format("Power {:.0f}", bus.power);
+    Label("massTxt").Format("Mass {:.0f}", bus.mass);
+    Label("gripTxt").Format("Grip {:.2f}", bus.grip);
     info.name = fmt::format("busInfo{}", n);
-    Label(info, "nameTxt").SetText(bus.name);
-    Label(info, "speedTxt").Format("Top speed {:.0f} km/h", bus.topSpeed * 3.6f);
-    Label(info, "powerTxt").Format("Power {:.0f}", bus.power);
-    Label(info, "massTxt").Format("Mass {:.0f}", bus.mass);
-    Label(info, "gripTxt").Format("Grip {:.2f}", bus.grip);
     // Only the first bus shows before the garage's first frame.
     model.SetActive(n == 1);
     info.SetActive(n == 1);

@@ -272,15 +272,17 @@ class Builder {
       m.playerPos.push_back(&p);
     }
 
-    m.exitCarButton = build_->CreatePrefab("ExitCarButton", canvas_).GetComponent<engine::Button>();
+    m.exitCarButton =
+        &build_->Part<engine::Button>(build_->CreatePrefab("ExitCarButton", canvas_), ".");
     // The way to the ticket point is hidden until the player asks for it.
     m.parkingpath->SetActive(false);
     auto& pathButton = missionRoot.AddComponent<TestScript>();
     pathButton.path = m.parkingpath;
     build_->Controller(pathButton, TestScript::Info());
-    m.showPathButton = build_->CreatePrefab("PathButton", canvas_).GetComponent<engine::Button>();
+    m.showPathButton =
+        &build_->Part<engine::Button>(build_->CreatePrefab("PathButton", canvas_), ".");
     m.enterCarButton =
-        build_->CreatePrefab("EnterCarButton", canvas_).GetComponent<engine::Button>();
+        &build_->Part<engine::Button>(build_->CreatePrefab("EnterCarButton", canvas_), ".");
     m.speedmeter = &build_->CreatePrefab("SpeedMeter", canvas_);
     m.speedmeter->AddComponent<BusSpeedLabel>().buses = holder_->scene.buses;
     m.challandialouge = &build_->CreatePrefab("ChallanDialog", canvas_);

@@ -14,8 +14,15 @@ namespace {
 
 using engine::GameObject;
 
-engine::Text& Label(GameObject& o, std::string_view path) {
-  return *o.transform().Find(path)->gameObject().GetComponent<engine::Text>();
+// The controller the fill hands its objects to, on the node that holds the fill.
+template <class T>
+T& Holder(SceneBuild& b, GameObject* parent, std::string_view fill) {
+  T* holder = parent != nullptr ? parent->GetComponent<T>() : nullptr;
+  if (holder == nullptr) {
+    b.Fail(parent,
+           fmt::format("the fill \"{}\" stands in a node without a {}", fill, T::Info().className));
+  }
+  return *holder;
 }
 
 }  // namespace
@@ -26,9 +33,9 @@ Fills RaceMenuFills(const RaceMenuData& data) {
     for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
       const ShowroomVehicle& v = data.vehicles[i];
       GameObject& car = b.CreatePrefab("ShowroomCar", parent);
+      b.Part<engine::Image>(car, ".").sprite = fmt::format("showroom_bus_{}", i);
+      b.Part<engine::Text>(car, "nameTxt").SetText(v.name);
       car.name = v.name;
-      car.GetComponent<engine::Image>()->sprite = fmt::format("showroom_bus_{}", i);
-      Label(car, "nameTxt").SetText(v.name);
       auto& figures = car.AddComponent<busSpcifications>();
       figures.speed = v.speed;
       figures.acceleration = v.acceleration;
@@ -37,47 +44,48 @@ Fills RaceMenuFills(const RaceMenuData& data) {
     }
   };
   fills["careerLevels"] = [&data](SceneBuild& b, GameObject* parent) {
-    auto* career = parent->GetComponent<LevelSelection>();
-    if (career == nullptr) b.Fail(*parent, "the career's levels need a LevelSelection here");
+    auto& career = Holder<LevelSelection>(b, parent, "careerLevels");
     for (std::size_t i = 0; i < data.career.size(); ++i) {
       const CareerLevel& level = data.career[i];
       GameObject& card = b.CreatePrefab("LevelCard", parent);
-      card.name = fmt::format("level{}", i + 1);
-      Label(card, "details/levelTitle").Format("Level {}", i + 1);
+      auto label = [&](std::string_view path) -> engine::Text& {
+        return b.Part<engine::Text>(card, fmt::format("details/{}", path));
+      };
+      label("levelTitle").Format("Level {}", i + 1);
       auto& record = card.AddComponent<levelSpec>();
-      (record.raceType = &Label(card, "details/raceType"))->SetText(level.raceType);
-      (record.racelap = &Label(card, "details/racelap"))->Format("{}", level.laps);
-      (record.opponentBuses = &Label(card, "details/opponentBuses"))->Format("{}", level.opponents);
-      (record.racebestTime = &Label(card, "details/racebestTime"))->SetText(level.bestTime);
-      (record.raceRewards = &Label(card, "details/raceRewards"))->Format("{}", level.reward);
-      Label(card, "details/difficultyTxt").SetText(level.difficulty);
+      (record.raceType = &label("raceType"))->SetText(level.raceType);
+      (record.racelap = &label("racelap"))->Format("{}", level.laps);
+      (record.opponentBuses = &label("opponentBuses"))->Format("{}", level.opponents);
+      (record.racebestTime = &label("racebestTime"))->SetText(level.bestTime);
+      (record.raceRewards = &label("raceRewards"))->Format("{}", level.reward);
+      label("difficultyTxt").SetText(level.difficulty);
+      card.name = fmt::format("level{}", i + 1);
       record.trackno = level.track;
       record.difficulityLevel = level.difficulty;
       if (i != 0) card.SetActive(false);
-      career->levelSpecification.push_back(&record);
+      career.levelSpecification.push_back(&record);
     }
   };
   fills["bracketSlots"] = [](SceneBuild& b, GameObject* parent) {
-    auto* bracket = parent->GetComponent<opponentselectionScript>();
-    if (bracket == nullptr) b.Fail(*parent, "the bracket needs an opponentselectionScript here");
+    auto& bracket = Holder<opponentselectionScript>(b, parent, "bracketSlots");
     auto slot = [&](std::string name, engine::vec2 anchor, oppspecification& into) {
       GameObject& holder = b.CreatePrefab("BracketSlot", parent);
+      b.Part<engine::UIRect>(holder, ".").anchor = anchor;
+      into.oppName = &b.Part<engine::Text>(holder, "oppName");
       holder.name = std::move(name);
-      holder.GetComponent<engine::UIRect>()->anchor = anchor;
       for (engine::Transform* child : holder.transform().children()) {
         if (child->gameObject().name != "oppName") into.oppimage.push_back(&child->gameObject());
       }
-      into.oppName = &Label(holder, "oppName");
     };
     for (int i = 0; i < opponentselectionScript::kSlots; ++i) {
       // The player's slot stands first in the opening column, slot 0 beside it.
       slot(fmt::format("oppImage{}", i), {0.08f, 0.25f + 0.1f * static_cast<float>(i)},
-           bracket->oppImage[i]);
+           bracket.oppImage[i]);
     }
     for (int i = 0; i < 4; ++i) {
       engine::vec2 anchor = i < 3 ? engine::vec2{0.35f, 0.3f + 0.2f * static_cast<float>(i)}
                                   : engine::vec2{0.65f, 0.5f};
-      slot(fmt::format("oppImage2_{}", i), anchor, bracket->oppImage2[i]);
+      slot(fmt::format("oppImage2_{}", i), anchor, bracket.oppImage2[i]);
     }
   };
   return fills;

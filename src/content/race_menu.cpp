@@ -31,20 +31,17 @@ void BuildRaceMenu(engine::Engine& e) {
     for (const Tournament& t : data.tournaments) {
       challenge->tornament.push_back({t.fee, t.reward, t.difficulty});
     }
-    auto* showroom = b.Node("Canvas/CarSelectionPanel").GetComponent<CarSelectionScript>();
-    for (const ShowroomVehicle& v : data.vehicles) showroom->prices.push_back(v.price);
+    auto& showroom = b.Part<CarSelectionScript>(b.Node("Canvas/CarSelectionPanel"), ".");
+    for (const ShowroomVehicle& v : data.vehicles) showroom.prices.push_back(v.price);
     // The bars read the figures on the scale the figures are kept on.
-    b.Node("Canvas/CarSelectionPanel/speedSlider")
-        .GetComponent<engine::Slider>()
-        ->SetRange(0, busSpcifications::kMaxSpeed);
+    b.Part<engine::Slider>(b.Node("Canvas/CarSelectionPanel/speedSlider"), ".")
+        .SetRange(0, busSpcifications::kMaxSpeed);
     for (const char* bar : {"accelerationSlider", "handlingSlider"}) {
-      b.Node(fmt::format("Canvas/CarSelectionPanel/{}", bar))
-          .GetComponent<engine::Slider>()
-          ->SetRange(0, busSpcifications::kMaxRating);
+      b.Part<engine::Slider>(b.Node(fmt::format("Canvas/CarSelectionPanel/{}", bar)), ".")
+          .SetRange(0, busSpcifications::kMaxRating);
     }
-    b.Node("Canvas/CarSelectionPanel/showAdsDialogue/showAdsTxt")
-        .GetComponent<engine::Text>()
-        ->Format("Watch a video for {}$", CarSelectionScript::kRewardCash);
+    b.Part<engine::Text>(b.Node("Canvas/CarSelectionPanel/showAdsDialogue/showAdsTxt"), ".")
+        .Format("Watch a video for {}$", CarSelectionScript::kRewardCash);
   };
   BuildSceneFileOrShowError(e, "Main Menu", part, RaceMenuFills(data));
 }

@@ -526,48 +526,57 @@ void BuildRace(engine::Engine& engine) {
   const std::size_t buses = data.opponents.size() + 1;
   Fills fills = RaceMenuFills(menu);
   fills["raceWorld"] = [&builder](SceneBuild& b, GameObject*) {
-    builder.BuildWorld(*b.Node("GameManager").GetComponent<GameManager>());
+    builder.BuildWorld(b.Part<GameManager>(b.Node("GameManager"), "."));
   };
-  fills["positionRows"] = [buses](SceneBuild& b, GameObject* parent) {
-    auto* gm = b.Node("GameManager").GetComponent<GameManager>();
+  // The race writes the rows' labels by their place among the row's children.
+  auto labels = [](SceneBuild& b, GameObject& row, std::initializer_list<const char*> names) {
+    int place = 0;
+    for (const char* name : names) {
+      engine::Text& label = b.Part<engine::Text>(row, name);
+      if (&label.gameObject().transform() != &row.transform().GetChild(place++)) {
+        b.FailPart(row, name,
+                   fmt::format("is not child {} of the row, where the race writes it", place - 1));
+      }
+    }
+  };
+  fills["positionRows"] = [buses, labels](SceneBuild& b, GameObject* parent) {
+    auto& gm = b.Part<GameManager>(b.Node("GameManager"), ".");
     for (std::size_t j = 0; j < buses; ++j) {
       GameObject& row = b.CreatePrefab("PositionRow", parent);
+      b.Part<engine::UIRect>(row, ".").anchor = {0.5f, 0.06f + 0.12f * static_cast<float>(j)};
+      labels(b, row, {"Name_txt_on_positionimage"});
+      gm.Name_txt_on_positionimage.push_back(
+          &b.Part<engine::Text>(row, "Name_txt_on_positionimage"));
       row.name = fmt::format("positionImages[{}]", j);
-      row.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.06f + 0.12f * static_cast<float>(j)};
-      gm->Name_txt_on_positionimage.push_back(
-          row.transform().GetChild(0).gameObject().GetComponent<engine::Text>());
       if (j != 0) row.SetActive(false);
     }
   };
-  fills["lineupEntries"] = [buses](SceneBuild& b, GameObject* parent) {
-    auto* gm = b.Node("GameManager").GetComponent<GameManager>();
+  fills["lineupEntries"] = [buses, labels](SceneBuild& b, GameObject* parent) {
+    auto& gm = b.Part<GameManager>(b.Node("GameManager"), ".");
     for (std::size_t i = 0; i < buses; ++i) {
       GameObject& entry = b.CreatePrefab("LineupEntry", parent);
-      entry.name = fmt::format("imagesAtStart[{}]", i);
-      entry.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.18f + 0.09f * static_cast<float>(i)};
+      b.Part<engine::UIRect>(entry, ".").anchor = {0.5f, 0.18f + 0.09f * static_cast<float>(i)};
+      labels(b, entry, {"nameTxt", "busNameTxt"});
       if (i == 0) {
-        entry.transform().Find("nameTxt")->gameObject().GetComponent<engine::Text>()->SetText(
-            "You");
+        b.Part<engine::Text>(entry, "nameTxt").SetText("You");
       } else {
         entry.SetActive(false);
       }
-      gm->imagesAtStart.push_back(&entry);
+      entry.name = fmt::format("imagesAtStart[{}]", i);
+      gm.imagesAtStart.push_back(&entry);
     }
   };
-  fills["resultRows"] = [buses](SceneBuild& b, GameObject* parent) {
+  fills["resultRows"] = [buses, labels](SceneBuild& b, GameObject* parent) {
     for (std::size_t i = 0; i < buses; ++i) {
       GameObject& row = b.CreatePrefab("ResultRow", parent);
+      b.Part<engine::UIRect>(row, ".").anchor = {0.5f, 0.06f + 0.125f * static_cast<float>(i)};
+      labels(b, row, {"placeTxt", "nameTxt", "busNameTxt", "bestLapTxt", "totalTimeTxt"});
+      b.Part<engine::Text>(row, "placeTxt").Format("{}", i + 1);
       row.name = fmt::format("resultPositions[{}]", i);
-      row.GetComponent<engine::UIRect>()->anchor = {0.5f, 0.06f + 0.125f * static_cast<float>(i)};
-      row.transform()
-          .Find("placeTxt")
-          ->gameObject()
-          .GetComponent<engine::Text>()
-          ->Format("{}", i + 1);
     }
   };
   auto part = [&builder, &data](SceneBuild& b) {
-    b.Node("Canvas/hud/updateText").GetComponent<MessageLine>()->seconds = data.messageSeconds;
+    b.Part<MessageLine>(b.Node("Canvas/hud/updateText"), ".").seconds = data.messageSeconds;
     GameObject* black = &b.Node("Canvas/hud/blackScreen");
     for (WaypointsCounter* counter : builder.counters()) counter->blackScreen = black;
   };

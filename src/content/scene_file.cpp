@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,13 +31,46 @@ namespace {
 // A message quotes names and values from the file: it stays one line of reasonable length,
 // however long or strange they are.
 std::string Short(std::string_view text) {
-  constexpr std::size_t kLongest = 200;
+  constexpr std::size_t kLongest = 120;
   std::string out = DataFile::Escaped(text.substr(0, kLongest));
   if (text.size() > kLongest) out += fmt::format("... ({} bytes)", text.size());
   return out;
 }
 
 constexpr engine::Color kPanelColor{0.1f, 0.12f, 0.16f, 0.92f};
+
+// Ceilings no real scene comes near: what a file asks for is built and laid out every frame.
+constexpr std::size_t kWidestList = 500;     // nodes in one "children" list
+constexpr std::size_t kMostNodes = 5000;     // nodes of one scene, its prefabs expanded
+constexpr std::size_t kDeepestNodes = 32;    // nodes nested in one another
+constexpr std::size_t kLongestPrefab = 64;   // bytes of a prefab's name
+constexpr double kFarthestAnchor = 10.0;     // anchors, as fractions of the parent
+constexpr double kFarthestPixels = 10000.0;  // offsets and sizes, in reference pixels
+constexpr int kLargestFont = 400;
+constexpr double kLargestValue = 1e9;  // a slider's range, a controller's number
+
+// A number of the file within [min, max], or nothing (a value no float holds included).
+std::optional<double> Within(const json& v, double min, double max) {
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.get<double>();
+  if (!(d >= min && d <= max)) return std::nullopt;
+  return d;
+}
+
+// A whole number of the file that an int holds, or nothing.
+std::optional<int> WholeInt(const json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  const auto n = v.get<long long>();
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(n);
+}
 
 bool Has(const json& node, std::string_view key) {
   return node.is_object() && node.contains(key);
@@ -171,6 +206,7 @@ class SceneLoader {
       scene_ = std::make_shared<ExpandedScene>();
       Read();
       for (const json& node : scene_->tops) scene_->compiled.push_back(Compile(node, ""));
+      Unique(scene_->compiled, "");
       cache[path_.string()] = scene_;
     }
     const std::vector<NodePlan>& tops = scene_->compiled;
@@ -183,7 +219,9 @@ class SceneLoader {
         RunFill(node, nullptr);
         for (std::size_t i = first; i < e_.objects().size(); ++i) {
           GameObject* o = e_.objects()[i].get();
-          if (o->transform().parent() == nullptr) build_.roots_.push_back(o);
+          const bool known =
+              std::find(build_.roots_.begin(), build_.roots_.end(), o) != build_.roots_.end();
+          if (o->transform().parent() == nullptr && !known) build_.roots_.push_back(o);
         }
         made.push_back(nullptr);
       } else {
@@ -257,8 +295,14 @@ class SceneLoader {
   const json& Prefab(const std::string& name, const std::string& at) {
     auto known = prefabs_.find(name);
     if (known != prefabs_.end()) return known->second;
+    if (name.size() > kLongestPrefab) {
+      Fail(at, fmt::format("the prefab name {} is longer than {} bytes", DataFile::Quote(name),
+                           kLongestPrefab));
+    }
     const std::filesystem::path file = ContentDir() / "prefabs" / (name + ".json");
-    if (name.empty() || name.find('/') != std::string::npos || !std::filesystem::exists(file)) {
+    std::error_code error;
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos || !std::filesystem::exists(file, error)) {
       Fail(at, fmt::format("there is no prefab \"{}\"", name));
     }
     DataFile data = Load(file);
@@ -273,6 +317,11 @@ class SceneLoader {
     using_.push_back(name);
     json made = Expand(Prefab(name, at), parentPath, using_);
     using_.pop_back();
+    // The prefab is checked as it stands too: what every use overrides (an anchor far off,
+    // a name each use renames) is still wrong in the prefab's file.
+    const std::size_t counted = compiled_;
+    Compile(made, parentPath);
+    compiled_ = counted;
     return scene_->prefabs.emplace(name, std::move(made)).first->second;
   }
 
@@ -282,6 +331,15 @@ class SceneLoader {
     const std::string own =
         Has(node, "name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
     std::string at = Joined(parentPath, own.empty() ? "?" : own);
+    // Prefabs in prefabs nest deeper than any one file may: what walks the tree recurses.
+    if (depth_ >= kDeepestNodes) {
+      Fail(at, fmt::format("nodes are nested more than {} deep", kDeepestNodes));
+    }
+    ++depth_;
+    struct Leave {
+      std::size_t& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
     json out;
     if (Has(node, "prefab")) {
       if (!node["prefab"].is_string()) Fail(at, "\"prefab\" is not a name");
@@ -326,6 +384,7 @@ class SceneLoader {
     }
     if (Has(node, "children")) {
       if (!node["children"].is_array()) Fail(at, "\"children\" is not a list of nodes");
+      Wide(node["children"].size(), at);
       json& children = out["children"];
       if (children.is_null()) children = json::array();
       for (const json& child : node["children"]) ExpandInto(children, child, at, using_);
@@ -437,8 +496,9 @@ class SceneLoader {
     for (const auto& [key, value] : layout.items()) {
       if (key == "kind" && value.is_string()) {
         kind = value.get<std::string>();
-      } else if (key == "columns" && value.is_number_integer() && value.get<int>() > 0) {
-        columns = value.get<std::size_t>();
+      } else if (key == "columns" && WholeInt(value).value_or(0) > 0 &&
+                 WholeInt(value).value_or(0) <= static_cast<int>(kWidestList)) {
+        columns = static_cast<std::size_t>(*WholeInt(value));
       } else if (key == "x") {
         x = &value;
       } else if (key == "y") {
@@ -472,8 +532,14 @@ class SceneLoader {
         across = i % columns, down = i / columns, wide = columns;
         tall = (count + columns - 1) / columns;
       }
-      child.anchor = {static_cast<float>(Place(*x, across, wide, "x", at)),
-                      static_cast<float>(Place(*y, down, tall, "y", at))};
+      const double ax = Place(*x, across, wide, "x", at);
+      const double ay = Place(*y, down, tall, "y", at);
+      if (!(std::abs(ax) <= kFarthestAnchor && std::abs(ay) <= kFarthestAnchor)) {
+        Fail(Joined(at, child.name),
+             fmt::format("the layout places it at [{}, {}], beyond {} of its parent", ax, ay,
+                         kFarthestAnchor));
+      }
+      child.anchor = {static_cast<float>(ax), static_cast<float>(ay)};
     }
   }
 
@@ -491,14 +557,19 @@ class SceneLoader {
       if (component == nullptr) Fail(at, fmt::format("the prefab carries no \"{}\"", script));
       if (!values.is_object())
         Fail(at, fmt::format("the fields of \"{}\" are not an object", script));
-      for (const auto& [key, value] : values.items()) (*component)["fields"][key] = value;
+      json& own = (*component)["fields"];
+      if (own.is_null()) own = json::object();
+      if (!own.is_object()) {
+        Fail(at, fmt::format("the prefab's fields of \"{}\" are not an object", script));
+      }
+      for (const auto& [key, value] : values.items()) own[key] = value;
     }
   }
 
   engine::Color ColorOf(const json& v, const std::string& at) const {
     if (!v.is_array() || v.size() != 4 ||
-        !std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); })) {
-      Fail(at, "\"color\" is not four numbers [r, g, b, a]");
+        !std::all_of(v.begin(), v.end(), [](const json& c) { return Within(c, 0.0, 1.0); })) {
+      Fail(at, "\"color\" is not four numbers [r, g, b, a] from 0 to 1");
     }
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
   }
@@ -511,8 +582,12 @@ class SceneLoader {
 
   float Number(const json& node, const char* key, float fallback, const std::string& at) const {
     if (!Has(node, key)) return fallback;
-    if (!node[key].is_number()) Fail(at, fmt::format("\"{}\" is not a number", key));
-    return node[key].get<float>();
+    const std::optional<double> v = Within(node[key], -kLargestValue, kLargestValue);
+    if (!v) {
+      Fail(at,
+           fmt::format("\"{}\" is not a number from {} to {}", key, -kLargestValue, kLargestValue));
+    }
+    return static_cast<float>(*v);
   }
 
   // A node's keys, read in one pass.
@@ -585,13 +660,36 @@ class SceneLoader {
     return k;
   }
 
-  engine::vec2 Vec2(const json* v, const char* key, engine::vec2 fallback,
+  engine::vec2 Vec2(const json* v, const char* key, engine::vec2 fallback, double min, double max,
                     const std::string& at) const {
     if (v == nullptr) return fallback;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
       Fail(at, fmt::format("\"{}\" is not two numbers", key));
     }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    const std::optional<double> x = Within((*v)[0], min, max), y = Within((*v)[1], min, max);
+    if (!x || !y) Fail(at, fmt::format("\"{}\" is not two numbers from {} to {}", key, min, max));
+    return {static_cast<float>(*x), static_cast<float>(*y)};
+  }
+
+  void Wide(std::size_t count, const std::string& at) const {
+    if (count > kWidestList) {
+      Fail(at, fmt::format("\"children\" holds {} nodes, more than {}", count, kWidestList));
+    }
+  }
+
+  // Sibling names are what paths find: a second node of a name would never be found, and
+  // a list taken by "holder/*" would hold it besides.
+  void Unique(const std::vector<NodePlan>& nodes, const std::string& at) const {
+    std::vector<std::string_view> names;
+    for (const NodePlan& node : nodes) {
+      if (node.fill == nullptr) names.push_back(node.name);
+    }
+    std::sort(names.begin(), names.end());
+    auto twice = std::adjacent_find(names.begin(), names.end());
+    if (twice != names.end()) {
+      Fail(Joined(at, *twice), at.empty() ? "the scene has another top object of this name"
+                                          : "its parent has another child of this name");
+    }
   }
 
   bool Flag(const json* v, const char* key, bool fallback, const std::string& at) const {
@@ -603,14 +701,17 @@ class SceneLoader {
   // Checks a node of the expanded tree and reads it whole; a bad key or value stops here.
   NodePlan Compile(const json& node, const std::string& parentPath) {
     const Keys k = Read(node, parentPath);
+    if (++compiled_ > kMostNodes) {
+      Fail(Joined(parentPath, "?"), fmt::format("the scene holds more than {} nodes", kMostNodes));
+    }
     NodePlan n;
     if (k.fill != nullptr) {
       for (const auto& [key, value] : node.items()) {
         if (key != "fill" && key != "note") {
-          Fail(parentPath, fmt::format("a fill has a bad key \"{}\"", key));
+          Fail(Joined(parentPath, "?"), fmt::format("a fill has a bad key \"{}\"", key));
         }
       }
-      if (!k.fill->is_string()) Fail(parentPath, "\"fill\" is not a name");
+      if (!k.fill->is_string()) Fail(Joined(parentPath, "?"), "\"fill\" is not a name");
       n.fill = k.fill;
       return n;
     }
@@ -635,10 +736,10 @@ class SceneLoader {
         size = {260, 30};
       }
       n.rect = true;
-      n.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, at);
+      n.anchor = Vec2(k.anchor, "anchor", {0.5f, 0.5f}, -kFarthestAnchor, kFarthestAnchor, at);
       n.anchored = k.anchor != nullptr;
-      n.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, at);
-      n.size = Vec2(k.size, "size", size, at);
+      n.offset = Vec2(k.offset, "offset", {0.0f, 0.0f}, -kFarthestPixels, kFarthestPixels, at);
+      n.size = Vec2(k.size, "size", size, 0.0, kFarthestPixels, at);
     }
     if (n.panel || k.image) {
       n.image = true;
@@ -685,10 +786,11 @@ class SceneLoader {
         n.caption = k.text->get<std::string>();
       }
       if (k.fontSize) {
-        if (!k.fontSize->is_number_integer() || k.fontSize->get<int>() <= 0) {
-          Fail(at, "\"fontSize\" is not a whole number above 0");
+        const std::optional<int> size = WholeInt(*k.fontSize);
+        if (!size || *size <= 0 || *size > kLargestFont) {
+          Fail(at, fmt::format("\"fontSize\" is not a whole number from 1 to {}", kLargestFont));
         }
-        n.fontSize = k.fontSize->get<int>();
+        n.fontSize = *size;
       }
       if (k.color) n.color = ColorOf(*k.color, at);
     }
@@ -708,7 +810,9 @@ class SceneLoader {
     n.active = Flag(k.active, "active", !n.panel, at);
     if (k.children) {
       if (!k.children->is_array()) Fail(at, "\"children\" is not a list of nodes");
+      Wide(k.children->size(), at);
       for (const json& child : *k.children) n.children.push_back(Compile(child, at));
+      Unique(n.children, at);
     }
     if (k.layout) LayOut(*k.layout, n, at);
     return n;
@@ -774,11 +878,18 @@ class SceneLoader {
 
   void RunFill(const NodePlan& node, GameObject* parent) {
     const std::string& name = node.fill->get_ref<const std::string&>();
+    const std::string at = Joined(parent ? parent->Path() : "", "?");
     auto fill = fills_.find(name);
-    if (fill == fills_.end()) {
-      Fail(parent ? parent->Path() : "", fmt::format("this scene has no fill \"{}\"", name));
+    if (fill == fills_.end()) Fail(at, fmt::format("this scene has no fill \"{}\"", name));
+    // A prefab a fill makes that holds the same fill again would make itself for ever.
+    if (std::find(filling_.begin(), filling_.end(), name) != filling_.end()) {
+      Fail(at, fmt::format("the fill \"{}\" stands inside what it makes: prefabs use each other "
+                           "in a cycle",
+                           name));
     }
+    filling_.push_back(name);
     fill->second(build_, parent);
+    filling_.pop_back();
   }
 
   NodePlan::Controller CompileController(const json& entry, const std::string& at) const {
@@ -835,12 +946,12 @@ class SceneLoader {
       engine::FieldValue v;
       switch (slot.kind) {
         case engine::FieldKind::Int:
-          if (!value.is_number_integer()) wrong("a whole number");
-          v = value.get<int>();
+          if (!WholeInt(value)) wrong("a whole number");
+          v = *WholeInt(value);
           break;
         case engine::FieldKind::Float:
-          if (!value.is_number()) wrong("a number");
-          v = value.get<float>();
+          if (!Within(value, -kLargestValue, kLargestValue)) wrong("a number within 1e9");
+          v = static_cast<float>(value.get<double>());
           break;
         case engine::FieldKind::Bool:
           if (!value.is_boolean()) wrong("true or false");
@@ -853,16 +964,17 @@ class SceneLoader {
         case engine::FieldKind::Ints:
           v = list(
               [&](const json& i) {
-                if (!i.is_number_integer()) wrong("a list of whole numbers");
-                return i.get<int>();
+                if (!WholeInt(i)) wrong("a list of whole numbers");
+                return *WholeInt(i);
               },
               "a list of whole numbers");
           break;
         case engine::FieldKind::Floats:
           v = list(
               [&](const json& i) {
-                if (!i.is_number()) wrong("a list of numbers");
-                return i.get<float>();
+                if (!Within(i, -kLargestValue, kLargestValue))
+                  wrong("a list of numbers within 1e9");
+                return static_cast<float>(i.get<double>());
               },
               "a list of numbers");
           break;
@@ -1004,8 +1116,8 @@ class SceneLoader {
         written = Link((*given)["link"].get<std::string>(), node);
       } else if (given->is_string()) {
         written = given->get<std::string>();
-      } else if (given->is_number_integer()) {
-        written = std::to_string(given->get<int>());
+      } else if (WholeInt(*given)) {
+        written = std::to_string(*WholeInt(*given));
       } else {
         Fail(NodePath(node), "\"arg\" is not a number, a text or { \"link\": NAME }");
       }
@@ -1061,6 +1173,9 @@ class SceneLoader {
   std::vector<Pending> fields_;
   std::vector<PendingButton> buttons_;
   std::string path_scratch_;
+  std::size_t depth_ = 0;             // nodes being expanded, one in another
+  std::size_t compiled_ = 0;          // nodes checked in this build
+  std::vector<std::string> filling_;  // the fills running, one inside another
   const Fills& fills_;
   const json* objects_;
   struct Redirect {
@@ -1073,14 +1188,41 @@ class SceneLoader {
 
 GameObject& SceneBuild::CreatePrefab(const std::string& name, GameObject* parent) {
   GameObject& made = loader_->CreatePrefab(name, parent);
-  if (parent == nullptr) roots_.push_back(&made);
+  if (parent == nullptr) AddRoot(made);
+  prefabsMade_[&made] = {name, made.name};
   return made;
 }
 
 GameObject& SceneBuild::Create(const json& node, GameObject* parent) {
   GameObject& made = loader_->CreateUnder(node, parent);
-  if (parent == nullptr) roots_.push_back(&made);
+  if (parent == nullptr) AddRoot(made);
   return made;
+}
+
+void SceneBuild::AddRoot(GameObject& made) {
+  // "/name" finds the first top object of that name: a second would never be reached.
+  for (const GameObject* root : roots_) {
+    if (root->name == made.name) Fail(made, "the scene has another top object of this name");
+  }
+  roots_.push_back(&made);
+}
+
+void SceneBuild::FailPart(GameObject& made, std::string_view path, std::string_view problem) const {
+  std::string file = file_;
+  std::string node = made.Path();
+  if (auto prefab = prefabsMade_.find(&made); prefab != prefabsMade_.end()) {
+    file = (ContentDir() / "prefabs" / (prefab->second.prefab + ".json")).string();
+    node = prefab->second.root;
+  }
+  if (path != "." && !path.empty()) node = fmt::format("{}/{}", node, path);
+  throw DataError(fmt::format("{}: node \"{}\": {}", file, Short(node), Short(problem)));
+}
+
+void SceneBuild::MissingPart(GameObject& made, std::string_view path, bool found,
+                             std::string_view kind) const {
+  FailPart(made, path,
+           found ? fmt::format("is not {}, which the scene's C++ part needs", kind)
+                 : fmt::format("is missing; the scene's C++ part needs {} there", kind));
 }
 
 GameObject& SceneBuild::Node(std::string_view path) const {
@@ -1141,6 +1283,11 @@ void SceneBuild::Fail(const GameObject& node, std::string_view problem) const {
   throw DataError(fmt::format("{}: node \"{}\": {}", file_, Short(node.Path()), Short(problem)));
 }
 
+void SceneBuild::Fail(const GameObject* node, std::string_view problem) const {
+  if (node != nullptr) Fail(*node, problem);
+  throw DataError(fmt::format("{}: node \"?\": {}", file_, Short(problem)));
+}
+
 void BuildSceneFile(engine::Engine& e, std::string_view name, const ProceduralPart& part,
                     const Fills& fills) {
   const std::filesystem::path file = ContentDir() / "scenes" / fmt::format("{}.json", name);
@@ -1153,7 +1300,8 @@ void BuildSceneNodes(engine::Engine& e, std::string_view name, const nlohmann::j
                      const ProceduralPart& part) {
   const std::filesystem::path file = ContentDir() / "prefabs" / fmt::format("{}.json", name);
   SceneBuild build(e, file.string());
-  SceneLoader loader(build, file, {}, &objects);
+  static const Fills kNoFills;  // the loader keeps a reference
+  SceneLoader loader(build, file, kNoFills, &objects);
   loader.Build(part);
 }
 

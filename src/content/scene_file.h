@@ -5,12 +5,16 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/gameobject.h"
 #include "engine/scene.h"
 #include "engine/script_info.h"
+#include "engine/ui.h"
 
 namespace engine {
 class Engine;
@@ -49,10 +53,49 @@ class SceneBuild {
   // (cheaper than overrides when there are many).
   engine::GameObject& CreatePrefab(const std::string& name, engine::GameObject* parent);
 
+  // The component T of the object at `path` below `made` ("." is `made` itself), for C++ that
+  // writes into what a prefab or the file gave it. A DataError naming the prefab's file (when
+  // `made` came from CreatePrefab) or the scene's, and the node, when it is not there.
+  template <class T>
+  T& Part(engine::GameObject& made, std::string_view path) const {
+    engine::GameObject* at = Resolve(made, path);
+    T* part = at != nullptr ? at->GetComponent<T>() : nullptr;
+    if (part == nullptr) MissingPart(made, path, at != nullptr, KindOf<T>());
+    return *part;
+  }
+
+  // One line naming the node at `path` below `made`, as Part names it.
+  [[noreturn]] void FailPart(engine::GameObject& made, std::string_view path,
+                             std::string_view problem) const;
+
   [[noreturn]] void Fail(const engine::GameObject& node, std::string_view problem) const;
+  // The same for a fill among the scene's top objects (no node holds it).
+  [[noreturn]] void Fail(const engine::GameObject* node, std::string_view problem) const;
 
  private:
   friend class SceneLoader;
+  template <class T>
+  static std::string_view KindOf() {
+    if constexpr (std::is_same_v<T, engine::Text>) {
+      return "a label";
+    } else if constexpr (std::is_same_v<T, engine::Image>) {
+      return "a picture";
+    } else if constexpr (std::is_same_v<T, engine::UIRect>) {
+      return "a rectangle";
+    } else if constexpr (std::is_same_v<T, engine::Button>) {
+      return "a button";
+    } else if constexpr (std::is_same_v<T, engine::Slider>) {
+      return "a bar";
+    } else {
+      return T::Info().className;
+    }
+  }
+  void AddRoot(engine::GameObject& made);
+  [[noreturn]] void MissingPart(engine::GameObject& made, std::string_view path, bool found,
+                                std::string_view kind) const;
+  struct Made {
+    std::string prefab, root;  // the prefab and its root's own name, before C++ renames it
+  };
   struct Carried {
     engine::Script* script;
     const engine::ScriptInfo* info;
@@ -61,6 +104,7 @@ class SceneBuild {
   SceneLoader* loader_ = nullptr;
   std::string file_;
   std::vector<engine::GameObject*> roots_;
+  std::unordered_map<const engine::GameObject*, Made> prefabsMade_;
   std::vector<Carried> controllers_;
 };
 

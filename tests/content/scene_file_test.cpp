@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -385,6 +389,24 @@ TEST_F(SceneFileTest, ARepeatLaysOutItsOwnCopiesSoAPanelHoldsTwoRows) {
   gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
 }
 
+// `n` sibling nodes with rectangles, as JSON list text.
+std::string Siblings(int n) {
+  std::string list = "[";
+  for (int i = 0; i < n; ++i) {
+    list += (i ? ", " : "") + std::string(R"J({ "name": "c)J") + std::to_string(i) + "\" }";
+  }
+  return list + "]";
+}
+// `tops` top objects of `each` children apiece.
+std::string Tops(int tops, int each) {
+  std::string list = "[";
+  for (int i = 0; i < tops; ++i) {
+    list += (i ? ", " : "") + std::string(R"J({ "name": "t)J") + std::to_string(i) +
+            R"J(", "children": )J" + Siblings(each) + " }";
+  }
+  return list + "]";
+}
+
 TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
   struct Case {
     const char* what;
@@ -446,7 +468,7 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       {"a name of two lines", R"J([ { "name": "a/b\nc" } ])J",
        R"J(node "a/b\x0ac": a name may not hold "/")J"},
       {"unknown fill", R"J([ { "name": "P", "children": [ { "fill": "nothing" } ] } ])J",
-       R"J(node "P": this scene has no fill "nothing")J"},
+       R"J(node "P/?": this scene has no fill "nothing")J"},
       {"repeat over no list",
        R"J([ { "name": "P", "children": [ { "repeat": "levels", "node": { "name": "x" } } ] } ])J",
        R"J(node "P/?": the catalogue has no list "levels")J"},
@@ -460,7 +482,62 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       {"grid without its columns",
        R"J([ { "name": "P", "layout": { "kind": "grid", "x": 0.5, "y": 0.5 } } ])J",
        R"J(node "P": a grid layout, and only a grid, gives its "columns")J"},
+      {"prefab name longer than a file name may be",
+       R"J([ { "name": "P", "children": [ { "prefab": ")J" + std::string(300, 'p') +
+           R"J(" } ] } ])J",
+       R"J(is longer than 64 bytes)J"},
+      {"prefab whose own fields are a text",
+       R"J([ { "name": "P", "children": [ { "prefab": "Texty", "fields": { "PanelProbe": { "step": 1 } } } ] } ])J",
+       R"J(node "P/t": the fields of "PanelProbe" are not an object)J"},
+      {"fill with a bad key among the top objects", R"J([ { "fill": "rows", "as": 1 } ])J",
+       R"J(node "?": a fill has a bad key "as")J"},
+      {"two children of one name",
+       R"J([ { "name": "P", "children": [ { "name": "a" }, { "name": "b" }, { "name": "a" } ] } ])J",
+       R"J(node "P/a": its parent has another child of this name)J"},
+      {"two top objects of one name", R"J([ { "name": "P" }, { "name": "P" } ])J",
+       R"J(node "P": the scene has another top object of this name)J"},
+      {"size beyond the screen", R"J([ { "name": "P", "size": [1e30, 10] } ])J",
+       R"J(node "P": "size" is not two numbers from 0 to 10000)J"},
+      {"anchor beyond any float", R"J([ { "name": "P", "anchor": [0.5, 3.5e38] } ])J",
+       R"J(node "P": "anchor" is not two numbers from -10 to 10)J"},
+      {"offset far off", R"J([ { "name": "P", "offset": [-1e30, 0] } ])J",
+       R"J(node "P": "offset" is not two numbers from -10000 to 10000)J"},
+      {"layout stepping beyond any float",
+       R"J([ { "name": "P", "layout": { "kind": "row", "x": { "from": 0, "step": 1e300 }, "y": 0.5 },
+               "children": [ { "name": "a", "size": [1, 1] }, { "name": "b", "size": [1, 1] } ] } ])J",
+       R"J(node "P/b": the layout places it at)J"},
+      {"font size beyond an int", R"J([ { "name": "P", "text": "x", "fontSize": 4294967297 } ])J",
+       R"J(node "P": "fontSize" is not a whole number from 1 to 400)J"},
+      {"number field beyond a float",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "speed": 1e39 } } ] } ])J",
+       R"J(field "speed" of "PanelProbe" takes a number within 1e9)J"},
+      {"whole field beyond an int",
+       R"J([ { "name": "P", "components": [ { "script": "PanelProbe", "fields": { "step": 4294967298 } } ] } ])J",
+       R"J(field "step" of "PanelProbe" takes a whole number)J"},
+      {"list wider than any screen holds",
+       "[ { \"name\": \"P\", \"children\": " + Siblings(501) + " } ]",
+       R"J(node "P": "children" holds 501 nodes, more than 500)J"},
+      {"more nodes than a scene holds", Tops(11, 499), R"J(the scene holds more than 5000 nodes)J"},
+      {"prefabs nested deeper than any walk",
+       R"J([ { "name": "P", "children": [ { "prefab": "N0" } ] } ])J",
+       R"J(nodes are nested more than 32 deep)J"},
+      // Junk after a NUL byte would go unread.
+      {"a NUL byte and junk after the scene",
+       std::string(R"J([ { "name": "P" } ]})J") + '\0' + "{ junk",
+       R"J(T.json: the file holds a NUL byte (byte )J"},
+      // However long the name and the key it quotes, the line stays short.
+      {"long name with a long unknown key",
+       R"J([ { "name": ")J" + std::string(250, 'n') + R"J(", ")J" + std::string(250, 'k') +
+           R"J(": 1 } ])J",
+       R"J(bytes)J"},
   };
+  Prefab("Texty",
+         R"J({ "name": "t", "components": [ { "script": "PanelProbe", "fields": "step" } ] })J");
+  for (int i = 0; i < 40; ++i) {
+    Prefab("N" + std::to_string(i), R"J({ "name": "n", "children": [ { "prefab": "N)J" +
+                                        std::to_string(i + 1) + R"J(" } ] })J");
+  }
+  Prefab("N40", R"J({ "name": "n" })J");
   Prefab("A", R"J({ "name": "a", "children": [ { "prefab": "B" } ] })J");
   Prefab("B", R"J({ "name": "b", "children": [ { "prefab": "A" } ] })J");
   CatalogueOfLoopLevels(1);
@@ -474,6 +551,9 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
       EXPECT_NE(line.find(c.says), std::string::npos) << c.what << ": " << line;
     }
     EXPECT_EQ(errors, 1) << c.what;
+    for (const std::string& line : log.Lines()) {
+      EXPECT_LE(line.size(), content::DataError::kLongestLine) << c.what;
+    }
     EXPECT_EQ(engine_.FindObjectOfType<PanelProbe>(), nullptr) << c.what;
     EXPECT_EQ(Find("P"), nullptr) << c.what;
     ASSERT_NE(Find("Canvas/dataErrorTxt"), nullptr) << c.what;
@@ -482,6 +562,62 @@ TEST_F(SceneFileTest, BadFilesStopWithOneLineNamingFileAndNode) {
         << c.what;
   }
   gamestate::SetCatalogue(std::make_shared<gamestate::Catalogue>());
+}
+
+// A pipe, a folder, a link to nothing or to an endless device where a scene or a prefab
+// file should be: refused at once with one line, never waited on or read for ever.
+TEST_F(SceneFileTest, SpecialFilesInPlaceOfAFileAreRefusedAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const std::vector<Case> kinds = {
+      {"pipe", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+      {"link to nothing",
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/nonexistent", f); }},
+      {"link to /dev/zero",
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+  };
+  for (const char* file : {"scenes/T.json", "prefabs/F.json"}) {
+    for (const Case& kind : kinds) {
+      const std::string what = std::string(kind.what) + " as " + file;
+      Write("scenes/T.json",
+            R"J({ "objects": [ { "name": "P", "children": [ { "prefab": "F" } ] } ] })J");
+      Prefab("F", R"J({ "name": "f" })J");
+      std::filesystem::remove(dir_ / file);
+      kind.make(dir_ / file);
+      // Should the build wait on the pipe, a writer lets it go after a while.
+      std::atomic<bool> built = false;
+      std::thread unblock([&built, path = dir_ / file, pipe = std::string(kind.what) == "pipe"] {
+        for (int i = 0; pipe && i < 30 && !built; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!pipe || built) return;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      });
+      engine::LogCapture log;
+      const auto start = Clock::now();
+      Load();
+      const auto took = Clock::now() - start;
+      built = true;
+      unblock.join();
+      EXPECT_LT(took, std::chrono::seconds(1)) << what;
+      std::vector<std::string> lines;
+      for (const std::string& line : log.Lines()) {
+        if (line.find(".json") != std::string::npos) lines.push_back(line);
+      }
+      ASSERT_EQ(lines.size(), 1u) << what;
+      const bool named =
+          lines[0].find(file + std::string(": cannot be read")) != std::string::npos ||
+          lines[0].find("there is no prefab \"F\"") != std::string::npos;
+      EXPECT_TRUE(named) << what << ": " << lines[0];
+      EXPECT_EQ(Find("P"), nullptr) << what;
+      std::filesystem::remove_all(dir_ / file);
+    }
+  }
 }
 
 // A kept scene and a data file read again must follow their files, also when a file is
