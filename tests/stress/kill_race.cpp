@@ -10,14 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "process.h"
+#include "kill_loop.h"
 
 namespace {
 
@@ -59,51 +58,22 @@ Acknowledged Acks(const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string busrace;
-  fs::path work;
-  std::uint64_t seed = 1;
-  int kills = 50;
-  int races = 6;
-  double seconds = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    const std::string value = argv[i + 1];
-    if (key == "--busrace")
-      busrace = value;
-    else if (key == "--work")
-      work = value;
-    else if (key == "--seed")
-      seed = std::stoull(value);
-    else if (key == "--kills")
-      kills = std::stoi(value);
-    else if (key == "--races")
-      races = std::stoi(value);
-    else if (key == "--seconds")
-      seconds = std::stod(value);
-    else {
-      std::cerr << "unknown option " << key << "\n";
-      return 2;
-    }
-  }
-  if (busrace.empty() || work.empty()) {
-    std::cerr << "usage: kill_race --busrace PATH --work DIR [--seed N] [--kills K] [--races R] "
-                 "[--seconds S]\n";
-    return 2;
-  }
+  stress::KillOptions o;
+  o.count = 6;
+  if (!stress::ParseKillOptions(argc, argv, "kill_race", "--races", o)) return 2;
+  const int races = o.count;
   engine::Log::SetEchoToStderr(false);
-  fs::remove_all(work);
-  fs::create_directories(work);
-  const fs::path scriptFile = work / "races.play";
-  const fs::path data = work / "data";
-  auto args = [&] {
-    return std::vector<std::string>{busrace,    "--headless",        "--scene",    "Sandbox",
-                                    "--script", scriptFile.string(), "--data-dir", data.string()};
-  };
+  fs::remove_all(o.work);
+  fs::create_directories(o.work);
+  const fs::path scriptFile = o.work / "races.play";
+  const fs::path data = o.work / "data";
+  const std::vector<std::string> args{o.busrace,  "--headless",        "--scene",    "Sandbox",
+                                      "--script", scriptFile.string(), "--data-dir", data.string()};
 
   // A run to the end first: what each race pays, and how long the whole run takes.
   std::ofstream(scriptFile) << Script(races, {});
   const auto started = std::chrono::steady_clock::now();
-  stress::Ended reference = stress::Run(args(), std::chrono::seconds(60));
+  stress::Ended reference = stress::Run(args, std::chrono::seconds(60));
   const auto took = std::chrono::steady_clock::now() - started;
   std::vector<int> earnings;
   static const std::regex kFound(R"(expect setting TotalEarning == -1  found (\d+)$)");
@@ -117,42 +87,23 @@ int main(int argc, char** argv) {
   }
   std::ofstream(scriptFile, std::ios::trunc) << Script(races, earnings);
 
-  std::mt19937_64 random(seed);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(took);
-  std::uniform_int_distribution<long> moment(1, std::max<long>(2, span.count()));
-  int lost = 0, unopenable = 0, finished = 0;
-  int k = 0;
-  const auto killing = std::chrono::steady_clock::now();
-  for (; k < kills; ++k) {
-    if (seconds > 0 &&
-        std::chrono::steady_clock::now() - killing > std::chrono::duration<double>(seconds)) {
-      break;
-    }
-    const stress::Ended e =
-        stress::Run(args(), std::chrono::seconds(60), std::chrono::microseconds(moment(random)));
-    if (!e.killed) ++finished;
-    const Acknowledged acked = Acks(e.out);
-
-    engine::LogCapture said;
-    auto store = engine::SettingsStore::Open(data);
-    bool clean = store->persistent();
-    for (const std::string& line : said.Lines())
-      clean = clean && line.find("Stored settings") == std::string::npos;
-    if (!clean) {
-      ++unopenable;
-      std::cout << "kill " << k << ": the store did not open cleanly\n";
-      continue;
-    }
-    const int step = store->GetInt("Step");
-    const int earning = store->GetInt("TotalEarning");
-    if (step < acked.step || (acked.earning >= 0 && earning < acked.earning)) {
-      ++lost;
-      std::cout << "kill " << k << ": acknowledged Step " << acked.step << " TotalEarning "
-                << acked.earning << ", stored " << step << " and " << earning << "\n";
-    }
-  }
-  std::cout << k << " kills (" << finished << " runs ended first), " << lost
-            << " acknowledged writes lost, " << unopenable << " stores not opened cleanly"
+  // The store stays from kill to kill: each run starts by setting what it checks.
+  int lost = 0;
+  const stress::KillCounts counts = stress::KillRuns(
+      o, args, took, std::chrono::seconds(60), [] {},
+      [&](int k, const stress::Ended& e, engine::SettingsStore& store) {
+        const Acknowledged acked = Acks(e.out);
+        const int step = store.GetInt("Step");
+        const int earning = store.GetInt("TotalEarning");
+        if (step < acked.step || (acked.earning >= 0 && earning < acked.earning)) {
+          ++lost;
+          std::cout << "kill " << k << ": acknowledged Step " << acked.step << " TotalEarning "
+                    << acked.earning << ", stored " << step << " and " << earning << "\n";
+        }
+      },
+      data);
+  std::cout << counts.kills << " kills (" << counts.finished << " runs ended first), " << lost
+            << " acknowledged writes lost, " << counts.unopenable << " stores not opened cleanly"
             << std::endl;
-  return lost + unopenable == 0 ? 0 : 1;
+  return lost + counts.unopenable == 0 ? 0 : 1;
 }

@@ -17,14 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "process.h"
+#include "kill_loop.h"
 #include "progress/ghost_run.h"
 
 namespace {
@@ -139,51 +138,22 @@ std::string Torn(const engine::SettingsStore& store) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string busrace;
-  fs::path work;
-  std::uint64_t seed = 1;
-  int kills = 50;
-  int levels = 3;
-  double seconds = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    const std::string value = argv[i + 1];
-    if (key == "--busrace")
-      busrace = value;
-    else if (key == "--work")
-      work = value;
-    else if (key == "--seed")
-      seed = std::stoull(value);
-    else if (key == "--kills")
-      kills = std::stoi(value);
-    else if (key == "--levels")
-      levels = std::stoi(value);
-    else if (key == "--seconds")
-      seconds = std::stod(value);
-    else {
-      std::cerr << "unknown option " << key << "\n";
-      return 2;
-    }
-  }
-  if (busrace.empty() || work.empty() || levels < 1) {
-    std::cerr << "usage: kill_stunt --busrace PATH --work DIR [--seed N] [--kills K] "
-                 "[--levels L] [--seconds S]\n";
-    return 2;
-  }
+  stress::KillOptions o;
+  o.count = 3;
+  if (!stress::ParseKillOptions(argc, argv, "kill_stunt", "--levels", o)) return 2;
+  const int levels = o.count;
   engine::Log::SetEchoToStderr(false);
-  fs::remove_all(work);
-  fs::create_directories(work);
-  const fs::path scriptFile = work / "chains.play";
-  const fs::path data = work / "data";
-  auto args = [&] {
-    return std::vector<std::string>{busrace,    "--headless",        "--scene",    "Sandbox",
-                                    "--script", scriptFile.string(), "--data-dir", data.string()};
-  };
+  fs::remove_all(o.work);
+  fs::create_directories(o.work);
+  const fs::path scriptFile = o.work / "chains.play";
+  const fs::path data = o.work / "data";
+  const std::vector<std::string> args{o.busrace,  "--headless",        "--scene",    "Sandbox",
+                                      "--script", scriptFile.string(), "--data-dir", data.string()};
 
   // A run to the end first: every step must pass, and it says how long the run takes.
   std::ofstream(scriptFile) << Script(levels);
   const auto started = std::chrono::steady_clock::now();
-  const stress::Ended reference = stress::Run(args(), std::chrono::seconds(120));
+  const stress::Ended reference = stress::Run(args, std::chrono::seconds(120));
   const auto took = std::chrono::steady_clock::now() - started;
   {
     auto store = engine::SettingsStore::Open(data);
@@ -196,47 +166,27 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::mt19937_64 random(seed);
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(took);
-  std::uniform_int_distribution<long> moment(1, std::max<long>(2, span.count()));
-  int lost = 0, unopenable = 0, torn = 0, finished = 0;
-  int k = 0;
-  const auto killing = std::chrono::steady_clock::now();
-  for (; k < kills; ++k) {
-    if (seconds > 0 &&
-        std::chrono::steady_clock::now() - killing > std::chrono::duration<double>(seconds)) {
-      break;
-    }
-    fs::remove_all(data);
-    const stress::Ended e =
-        stress::Run(args(), std::chrono::seconds(120), std::chrono::microseconds(moment(random)));
-    if (!e.killed) ++finished;
-
-    engine::LogCapture said;
-    auto store = engine::SettingsStore::Open(data);
-    bool clean = store->persistent();
-    for (const std::string& line : said.Lines())
-      clean = clean && line.find("Stored settings") == std::string::npos;
-    if (!clean) {
-      ++unopenable;
-      std::cout << "kill " << k << ": the store did not open cleanly\n";
-      continue;
-    }
-    for (const auto& [key, value] : Acks(e.out)) {
-      if (store->GetInt(key) < value) {
-        ++lost;
-        std::cout << "kill " << k << ": acknowledged " << key << " " << value << ", stored "
-                  << store->GetInt(key) << "\n";
-        break;
-      }
-    }
-    if (const std::string what = Torn(*store); !what.empty()) {
-      ++torn;
-      std::cout << "kill " << k << ": torn store: " << what << "\n";
-    }
-  }
-  std::cout << k << " kills (" << finished << " runs ended first), " << torn << " torn stores, "
-            << lost << " acknowledged writes lost, " << unopenable << " stores not opened cleanly"
-            << std::endl;
-  return lost + unopenable + torn == 0 ? 0 : 1;
+  // Each kill's run starts from a fresh store, so the ledger's start values hold.
+  int lost = 0, torn = 0;
+  const stress::KillCounts counts = stress::KillRuns(
+      o, args, took, std::chrono::seconds(120), [&] { fs::remove_all(data); },
+      [&](int k, const stress::Ended& e, engine::SettingsStore& store) {
+        for (const auto& [key, value] : Acks(e.out)) {
+          if (store.GetInt(key) < value) {
+            ++lost;
+            std::cout << "kill " << k << ": acknowledged " << key << " " << value << ", stored "
+                      << store.GetInt(key) << "\n";
+            break;
+          }
+        }
+        if (const std::string what = Torn(store); !what.empty()) {
+          ++torn;
+          std::cout << "kill " << k << ": torn store: " << what << "\n";
+        }
+      },
+      data);
+  std::cout << counts.kills << " kills (" << counts.finished << " runs ended first), " << torn
+            << " torn stores, " << lost << " acknowledged writes lost, " << counts.unopenable
+            << " stores not opened cleanly" << std::endl;
+  return lost + counts.unopenable + torn == 0 ? 0 : 1;
 }
