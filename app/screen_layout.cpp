@@ -329,8 +329,8 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
 }
 
 // A portrait window is too narrow for a menu's row of buttons side by side: on a whole-screen
-// panel, a row of two to four wide buttons becomes a column across it, in the row's order from left
-// to right, from where the row stood downwards and kept inside the panel.
+// panel, a row of two to four wide buttons becomes a column down its middle, in the row's order
+// from left to right, from where the row stood downwards and kept inside the panel.
 void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, float scale) {
   struct Member {
     const engine::GameObject* object;
@@ -361,7 +361,7 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     if (n < 2 || n > 4) continue;
     std::sort(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n),
               [](const Member& a, const Member& b) { return a.ui->anchor.x < b.ui->anchor.x; });
-    const float gap = 2.0f * kButtonGap * scale;
+    const float gap = kButtonGap * scale;
     const float margin = kPortraitMargin * scale;
     float total = -gap;
     for (std::size_t k = 0; k < n; ++k) total += row[k].ui->size.y * scale + gap;
@@ -370,15 +370,18 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     const float top = centre - row[0].ui->size.y * scale * 0.5f;
     float y = std::min(top, inner.bottom() - kDialogMargin * scale - total);
     y = std::max(y, inner.y + kDialogMargin * scale);
-    const float w = std::max(inner.w - 2.0f * margin, 4.0f);
+    // Each button keeps its width, as the buttons of a column already there do, unless the
+    // panel is narrower.
+    const float most = std::max(inner.w - 2.0f * margin, 4.0f);
     const std::size_t firstOfRow = stacked_.size();
     for (std::size_t k = 0; k < n; ++k) {
+      const float w = std::min(row[k].ui->size.x * scale, most);
       const float h = row[k].ui->size.y * scale;
-      stacked_.emplace_back(row[k].object, Rect{inner.x + margin, y, w, h});
+      stacked_.emplace_back(row[k].object, Rect{inner.cx() - w * 0.5f, y, w, h});
       y += h + gap;
     }
     // A mark beside a button of the row (the tick of the chosen option) goes with the nearest
-    // button, inside its left end.
+    // button, before its left end.
     for (std::size_t k = 0; k < count; ++k) {
       const engine::GameObject& g = children[k]->gameObject();
       const auto* ui = g.GetComponent<engine::UIRect>();
@@ -395,7 +398,8 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
       }
       const Rect& b = stacked_[firstOfRow + nearest].second;
       const float mw = ui->size.x * scale, mh = ui->size.y * scale;
-      stacked_.emplace_back(&g, Rect{b.x + 2.0f * kButtonGap * scale, b.cy() - mh * 0.5f, mw, mh});
+      const float mx = std::max(inner.x, b.x - 2.0f * kButtonGap * scale - mw);
+      stacked_.emplace_back(&g, Rect{mx, b.cy() - mh * 0.5f, mw, mh});
     }
   }
 }
