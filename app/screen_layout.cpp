@@ -330,7 +330,8 @@ void ScreenLayout::Walk(engine::GameObject& o, engine::GameObject* parentObject,
 
 // A portrait window is too narrow for a menu's row of buttons side by side: on a whole-screen
 // panel, a row of two to four wide buttons becomes a column down its middle, in the row's order
-// from left to right, from where the row stood downwards and kept inside the panel.
+// from left to right, from where the row stood downwards and kept inside the panel; a row or a
+// lone button below a column moves down under it.
 void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, float scale) {
   struct Member {
     const engine::GameObject* object;
@@ -346,6 +347,11 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     return ui != nullptr && Live(b) && g.activeInHierarchy() && !FillsParent(*ui) &&
            ui->size.x > 1.5f * ui->size.y;
   };
+  // The columns made so far: a row that stood below one of them starts under it, and so does a
+  // lone button that the column would now cover.
+  std::array<Rect, 16> columns{};
+  std::size_t columnCount = 0;
+  std::array<bool, 64> stacked{};
   for (std::size_t i = 0; i < count; ++i) {
     const engine::UIRect* first = nullptr;
     if (taken[i] || !wideButton(children[i]->gameObject(), first)) continue;
@@ -370,6 +376,9 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
     const float top = centre - row[0].ui->size.y * scale * 0.5f;
     float y = std::min(top, inner.bottom() - kDialogMargin * scale - total);
     y = std::max(y, inner.y + kDialogMargin * scale);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+      if (columns[c].y <= top) y = std::max(y, columns[c].bottom() + gap);
+    }
     // Each button keeps its width, as the buttons of a column already there do, unless the
     // panel is narrower.
     const float most = std::max(inner.w - 2.0f * margin, 4.0f);
@@ -379,6 +388,20 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
       const float h = row[k].ui->size.y * scale;
       stacked_.emplace_back(row[k].object, Rect{inner.cx() - w * 0.5f, y, w, h});
       y += h + gap;
+    }
+    if (columnCount < columns.size()) {
+      Rect& c = columns[columnCount++];
+      c = stacked_[firstOfRow].second;
+      for (std::size_t k = firstOfRow; k < stacked_.size(); ++k) {
+        const Rect& r = stacked_[k].second;
+        const float l = std::min(c.x, r.x), rr = std::max(c.right(), r.right());
+        c = Rect{l, c.y, rr - l, r.bottom() - c.y};
+      }
+    }
+    for (std::size_t m = 0; m < n; ++m) {
+      for (std::size_t k = 0; k < count; ++k) {
+        if (row[m].object == &children[k]->gameObject()) stacked[k] = true;
+      }
     }
     // A mark beside a button of the row (the tick of the chosen option) goes with the nearest
     // button, before its left end.
@@ -400,6 +423,24 @@ void ScreenLayout::StackRows(const engine::GameObject& o, const Rect& inner, flo
       const float mw = ui->size.x * scale, mh = ui->size.y * scale;
       const float mx = std::max(inner.x, b.x - 2.0f * kButtonGap * scale - mw);
       stacked_.emplace_back(&g, Rect{mx, b.cy() - mh * 0.5f, mw, mh});
+    }
+  }
+  // A lone button that a column now covers goes down under that column.
+  const float gap = kButtonGap * scale;
+  for (std::size_t k = 0; k < count; ++k) {
+    const engine::GameObject& g = children[k]->gameObject();
+    const auto* ui = g.GetComponent<engine::UIRect>();
+    if (stacked[k] || ui == nullptr || !Live(g.GetComponent<engine::Button>()) ||
+        !g.activeInHierarchy() || FillsParent(*ui)) {
+      continue;
+    }
+    const Rect r = Place(*ui, inner, scale);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+      const Rect& col = columns[c];
+      const bool beside = r.right() <= col.x || r.x >= col.right();
+      if (beside || r.cy() <= col.y || r.y >= col.bottom() + gap) continue;
+      stacked_.emplace_back(&g, Rect{r.x, col.bottom() + gap, r.w, r.h});
+      break;
     }
   }
 }

@@ -113,6 +113,11 @@ class ScreensTest : public ::testing::Test {
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       EXPECT_TRUE(buttons[i]->rect.Inside(all)) << Describe(*buttons[i]) << " is off screen";
+      // Buttons give way to each other by moving, not by being squashed flat.
+      if (const auto* ui = buttons[i]->object->GetComponent<engine::UIRect>()) {
+        EXPECT_GE(buttons[i]->rect.h, 0.75f * ui->size.y * buttons[i]->scale)
+            << Describe(*buttons[i]) << " is squashed";
+      }
       for (std::size_t k = i + 1; k < buttons.size(); ++k) {
         EXPECT_FALSE(buttons[i]->rect.Overlaps(buttons[k]->rect))
             << Describe(*buttons[i]) << " overlaps " << Describe(*buttons[k]);
