@@ -138,6 +138,12 @@ class ScreensTest : public ::testing::Test {
           EXPECT_FALSE(p.textRect.Overlaps(b->rect))
               << Describe(p) << ": \"" << p.widgets.text->text << "\" is under " << Describe(*b);
         }
+        // Nor under a bar beside it (the showroom's speed, acceleration and handling).
+        for (const Placed& bar : window_->ui().placed()) {
+          if (&bar <= &p || bar.covered || bar.widgets.slider == nullptr) continue;
+          EXPECT_FALSE(p.textRect.Overlaps(bar.rect))
+              << Describe(p) << ": \"" << p.widgets.text->text << "\" is under " << Describe(bar);
+        }
       }
       // A caption or line on a button stays on it.
       if (p.owner != nullptr && !p.ownButton()) {
