@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/full_disk.h"
+#include "engine/in_child.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/settings_store.h"
@@ -175,32 +175,16 @@ TEST_F(BusGarageTest, AStoreThatCannotBeWrittenIsStillRead) {
   fs::permissions(data / "settings.db", fs::perms(0444));
   fs::permissions(data, fs::perms(0555));
 
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    std::string report;
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-      report = "cannot drop root";
-    } else {
-      engine::LogCapture log;
-      StartWithDataIn(data);
-      OpenGarage();
-      if (TextOf("cashText") != " 5") report += "cash shows" + TextOf("cashText") + "; ";
-      if (log.Count("changes cannot be saved") != 1) report += "not said once; ";
-    }
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string report = InChild([&]() -> std::string {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "cannot drop root";
+    std::string said;
+    engine::LogCapture log;
+    StartWithDataIn(data);
+    OpenGarage();
+    if (TextOf("cashText") != " 5") said += "cash shows" + TextOf("cashText") + "; ";
+    if (log.Count("changes cannot be saved") != 1) said += "not said once; ";
+    return said;
+  });
   EXPECT_EQ(report, "");
   fs::permissions(data, fs::perms::owner_all);
   fs::remove_all(data);

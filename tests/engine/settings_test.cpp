@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/full_disk.h"
+#include "engine/in_child.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/settings_store.h"
@@ -67,28 +68,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
-}
-
-// Runs `body` in a child process and returns what it reports; empty means all went well.
-std::string InChild(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string report = body();
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(2);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child did not finish)";
-  return report;
 }
 
 class SettingsStoreTest : public ::testing::Test {
