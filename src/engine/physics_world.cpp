@@ -18,14 +18,6 @@ namespace {
 // through the grid: the look reaches this much further.
 constexpr float kFiledSlack = 0.5f;
 
-// No part -0, infinite or not a number: adding a zero of either sign leaves each as it is.
-bool KeepsThroughZeros(vec3 v) {
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(v[i]) || std::bit_cast<std::uint32_t>(v[i]) == 0x80000000u) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void PhysicsWorld::Attached(Component& component) {
@@ -72,17 +64,9 @@ int PhysicsWorld::MemberOf(const Collider& c, const Rigidbody& body) const {
 }
 
 void PhysicsWorld::Move(float dt) {
-  const vec3 still{0.0f};
   for (Rigidbody* body : bodies_) {
     if (body->isKinematic || !body->gameObject().activeInHierarchy()) continue;
     Transform& t = body->transform();
-    // At rest, with a local place of no -0 or infinity and with no parent or one at +0,
-    // unturned (a level's loose bodies, parked traffic): the place is the local place, plus
-    // nothing it stays as it is, and set back it is the same local place to the bit.
-    if (body->velocity == still && body->angularVelocity == still &&
-        (t.parent_ == nullptr || t.parent_->AtOrigin()) && KeepsThroughZeros(t.localPosition_)) {
-      continue;
-    }
     // A body at rest is put where it stands: when that leaves its own place as it is to the
     // last bit, nothing below it needs working out again.
     // The local place is what SetPosition would work out, so it is set as it is.
