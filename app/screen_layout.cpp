@@ -25,7 +25,7 @@ namespace {
 constexpr float kButtonGap = 8.0f;
 constexpr float kDialogMargin = 6.0f;
 constexpr float kAdMargin = 12.0f;
-// Reference pixels either side of a column of buttons across a portrait panel.
+// Reference pixels kept clear either side of a stacked button as wide as a portrait panel.
 constexpr float kPortraitMargin = 40.0f;
 // The tallest an adaptive banner grows, in units.
 constexpr float kAdaptiveBannerMostHeight = 90.0f;
